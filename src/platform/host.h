@@ -1,0 +1,18 @@
+#pragma once
+// The host that the virtual PC runs on: an SDL2 window in real time, or a headless runner in
+// virtual time with scripted keys and capture sinks. Settings come from the environment
+// (VANTORIN_HOST, VANTORIN_KEYS, VANTORIN_FRAMES, VANTORIN_FRAMES_EVERY, VANTORIN_CARD,
+// VANTORIN_SPEED, VANTORIN_WAV, VANTORIN_CAPTURE; see the README).
+namespace pc {
+
+// Starts the machine and its host from the environment. A bad setting prints one line on
+// standard error and ends the program with exit code 1. At exit the host closes its sinks and,
+// when the adapter is in text mode, prints the text screen to the terminal.
+void powerOn();
+
+// Video memory holds a finished frame: the host shows or captures it. In virtual time this
+// costs VANTORIN_SPEED refreshes; in a window it waits for the next refresh when the previous
+// frame came within the current one.
+void framePresented();
+
+}  // namespace pc
