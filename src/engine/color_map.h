@@ -1,0 +1,20 @@
+#pragma once
+// 32 light levels x 256 colours of palette indices: table[level][colour]. Row 0 serves unlit,
+// row 31 fully lit surfaces.
+#include <cstdint>
+
+struct World;
+
+struct ColorMap {
+    char* name;               // owned copy
+    uint8_t table[32][256];
+    World* world;
+
+    ColorMap(World* world, const char* name);
+    ColorMap(const ColorMap&) = delete;
+    ColorMap& operator=(const ColorMap&) = delete;
+    ~ColorMap();
+};
+
+// Makes sure the world has a colour map called name, read from name or name + ".cmp".
+void loadColorMap(World* world, const char* name);

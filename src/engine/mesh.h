@@ -1,0 +1,31 @@
+#pragma once
+// A triangle mesh node. Its arrays are owned. Whoever fills `faces` after construction adds
+// the final faceCount to the world's faceTotal; the destructor subtracts it again.
+#include "engine/mesh_elements.h"
+#include "engine/scene_node.h"
+
+struct Mesh : SceneNode {
+    float radius;             // largest vertex distance from the mesh origin
+    int inView;               // this frame's test of the mesh's own sphere
+    int vertexCount;
+    Vertex* vertices;
+    int faceCount;
+    Face* faces;
+    int normalCount;
+    Normal* normals;
+
+    Mesh(World* world, const char* name, SceneNode* parent);
+    ~Mesh();
+
+    // Keeps the parents' childMeshes right as well; the only way scenes move a mesh.
+    void setParent(SceneNode* p);
+
+    // Load-time preparation, called in this order after vertices and faces are filled.
+    void buildVertexUses();
+    void computeCentroids();
+    void computeRadius();
+    void buildNormals(float creaseAngle);
+
+    void setRadius(float r);
+    void bakeLighting();      // baseLight = light for every normal
+};

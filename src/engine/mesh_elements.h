@@ -1,0 +1,49 @@
+#pragma once
+// The vertex, face and normal records of a mesh.
+#include "engine/vec3.h"
+
+struct Face;
+struct Material;
+
+// One corner of one face that uses a vertex.
+struct FaceUse {
+    Face* face = nullptr;
+    int corner = 0;     // 0..2
+};
+
+struct Vertex {
+    Vec3 local;               // mesh space
+    Vec3 view{};              // camera space, this frame
+    int screenX = 0;
+    int screenY = 0;
+    int projected = 0;        // in front of the near limit this frame
+    int useCount = 0;
+    FaceUse* uses = nullptr;  // owned, highest face index first, null when unused
+};
+
+// Texel coordinates of one face corner.
+struct UV {
+    int u;
+    int v;
+};
+
+// A lit shading normal shared by the faces or corners that use it.
+struct Normal {
+    Vec3 normal;                  // unit, mesh space
+    Vec3 viewNormal{};            // camera space, this frame
+    Vec3* position = nullptr;     // camera-space point it shades: a vertex view or face viewCentroid
+    float baseLight = 0.0f;       // baked
+    float light = 0.0f;           // this frame, 0..1
+    int needsLight = 0;
+};
+
+// A triangle.
+struct Face {
+    Vertex* v[3] = {};
+    Vec3 centroid{};              // mean of the corners' local positions
+    Vec3 viewCentroid{};
+    int visible = 0;
+    Material* material = nullptr;
+    UV uv[3] = {};
+    Normal* n[3] = {};            // flat faces use n[0] only
+};
