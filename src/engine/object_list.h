@@ -72,3 +72,13 @@ struct ListIterator {
         entry = next;
     }
 };
+
+// Deletes every item of a list that holds owned objects of type T, newest first. The entry goes
+// before the object, so an object that fails to unregister itself cannot be met twice.
+template <class T>
+void deleteItems(ObjectList<T>& list) {
+    while (T* item = list.first()) {
+        list.remove(item);
+        delete item;
+    }
+}

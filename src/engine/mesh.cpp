@@ -1,0 +1,92 @@
+#include "engine/mesh.h"
+
+#include <vector>
+
+#include "engine/world.h"
+
+Mesh::Mesh(World* w, const char* n, SceneNode* p)
+    : SceneNode(w, n, p),
+      radius(0.0f),
+      inView(0),
+      vertexCount(0),
+      vertices(nullptr),
+      faceCount(0),
+      faces(nullptr),
+      normalCount(0),
+      normals(nullptr) {
+    if (world) {
+        world->meshes.insert(this);
+        world->faceTotal += faceCount;
+    }
+    // The effective parent: one of another world was refused by setParent.
+    if (parent) parent->childMeshes.insert(this);
+}
+
+Mesh::~Mesh() {
+    for (int i = 0; i < vertexCount; ++i) delete[] vertices[i].uses;
+    delete[] vertices;
+    delete[] faces;
+    delete[] normals;
+    if (parent) parent->childMeshes.remove(this);
+    if (world) {
+        world->meshes.remove(this);
+        world->faceTotal -= faceCount;
+    }
+}
+
+void Mesh::setParent(SceneNode* p) {
+    if (parent) parent->childMeshes.remove(this);
+    SceneNode::setParent(p);
+    if (parent) parent->childMeshes.insert(this);
+}
+
+void Mesh::buildVertexUses() {
+    std::vector<int> counts(vertexCount, 0);
+    for (int i = 0; i < vertexCount; ++i) {
+        delete[] vertices[i].uses;
+        vertices[i].uses = nullptr;
+        vertices[i].useCount = 0;
+    }
+    for (int f = 0; f < faceCount; ++f)
+        for (Vertex* v : faces[f].v)
+            if (v) ++counts[v - vertices];
+    for (int i = 0; i < vertexCount; ++i) {
+        if (counts[i] == 0) continue;
+        vertices[i].useCount = counts[i];
+        vertices[i].uses = new FaceUse[counts[i]];
+    }
+    // Each use is prepended in face order, so a vertex's list runs from the highest face down:
+    // fill every array from its end.
+    for (int f = 0; f < faceCount; ++f)
+        for (int k = 0; k < 3; ++k)
+            if (Vertex* v = faces[f].v[k]) v->uses[--counts[v - vertices]] = {&faces[f], k};
+}
+
+void Mesh::computeCentroids() {
+    const float third = static_cast<float>(1 / 3.0);
+    for (int f = 0; f < faceCount; ++f) {
+        Face& face = faces[f];
+        Vec3 c;
+        sum(c, face.v[0]->local, face.v[1]->local);
+        add(c, face.v[2]->local);
+        scaled(face.centroid, c, third);
+    }
+}
+
+void Mesh::computeRadius() {
+    float r = 0.0f;
+    for (int i = 0; i < vertexCount; ++i) {
+        float len = length(vertices[i].local);
+        if (len > r) r = len;
+    }
+    setRadius(r);
+}
+
+void Mesh::setRadius(float r) {
+    radius = r;
+    setOwnRadius(r);
+}
+
+void Mesh::bakeLighting() {
+    for (int i = 0; i < normalCount; ++i) normals[i].baseLight = normals[i].light;
+}

@@ -1,0 +1,86 @@
+// Shading normals of a mesh: one per flat face, one per smoothing group at each vertex of
+// gouraud faces.
+#include <cmath>
+#include <vector>
+
+#include "engine/material.h"
+#include "engine/mesh.h"
+
+namespace {
+
+// A degenerate face or a cancelled sum has no direction; it keeps the zero vector, which lights
+// as ambient only, instead of becoming NaN.
+void normalizeOrZero(Vec3& v) {
+    if (length(v) > 0.0f) normalize(v);
+    else zero(v);
+}
+
+int shadingOf(const Face& face) { return face.material ? face.material->shadingModel : -1; }
+
+struct PendingNormal {
+    Vec3 vector;
+    Vec3* position;
+};
+
+}  // namespace
+
+void Mesh::buildNormals(float creaseAngle) {
+    delete[] normals;
+    normals = nullptr;
+    normalCount = 0;
+    for (int f = 0; f < faceCount; ++f) faces[f].n[0] = faces[f].n[1] = faces[f].n[2] = nullptr;
+
+    std::vector<Vec3> fn(faceCount);
+    for (int f = 0; f < faceCount; ++f) {
+        const Face& face = faces[f];
+        Vec3 e1, e2;
+        difference(e1, face.v[1]->local, face.v[0]->local);
+        difference(e2, face.v[2]->local, face.v[0]->local);
+        cross(fn[f], e1, e2);
+        normalizeOrZero(fn[f]);
+    }
+
+    std::vector<int> id(3 * static_cast<size_t>(faceCount), -1);
+    std::vector<PendingNormal> created;
+    std::vector<FaceUse> gathered;
+    for (int f = 0; f < faceCount; ++f) {
+        Face& face = faces[f];
+        int s = shadingOf(face);
+        if (s == 1) {
+            id[3 * f] = static_cast<int>(created.size());
+            created.push_back({fn[f], &face.viewCentroid});
+        } else if (s == 2) {
+            for (int k = 0; k < 3; ++k) {
+                if (id[3 * f + k] != -1) continue;
+                Vertex* w = face.v[k];
+                gathered.clear();
+                Vec3 total = {0.0f, 0.0f, 0.0f};
+                for (int u = 0; u < w->useCount; ++u) {
+                    const FaceUse& use = w->uses[u];
+                    int g = static_cast<int>(use.face - faces);
+                    double d = std::fmin(std::fmax(static_cast<double>(dot(fn[f], fn[g])), -0.99), 0.99);
+                    if (g != f && std::acos(d) > creaseAngle) continue;
+                    gathered.push_back(use);
+                    add(total, fn[g]);
+                }
+                normalizeOrZero(total);
+                int index = static_cast<int>(created.size());
+                created.push_back({total, &w->view});
+                for (const FaceUse& use : gathered) {
+                    int g = static_cast<int>(use.face - faces);
+                    if (id[3 * g + use.corner] == -1 && shadingOf(faces[g]) == 2) id[3 * g + use.corner] = index;
+                }
+            }
+        }
+    }
+
+    normalCount = static_cast<int>(created.size());
+    if (normalCount > 0) normals = new Normal[normalCount];
+    for (int i = 0; i < normalCount; ++i) {
+        normals[i].normal = created[i].vector;
+        normals[i].position = created[i].position;
+    }
+    for (int f = 0; f < faceCount; ++f)
+        for (int k = 0; k < 3; ++k)
+            if (id[3 * f + k] != -1) faces[f].n[k] = &normals[id[3 * f + k]];
+}
