@@ -1,0 +1,151 @@
+#include "render/fillers.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "engine/camera.h"
+#include "engine/color_map.h"
+#include "engine/material.h"
+#include "engine/mesh_elements.h"
+#include "render/scan_converter.h"
+
+namespace {
+
+// Light on the palette ramp (29 steps) and on the colour-map rows (31 steps).
+constexpr double slideScale = 29.0;
+constexpr double rowScale = 31.0;
+constexpr int brightestRow = 31;
+
+FillTarget targetOf(const Camera& camera) {
+    return {camera.buffer, camera.width, camera.height, camera.pitch};
+}
+
+ScreenPoint positionOf(const Face& face, int k) { return {face.v[k]->screenX, face.v[k]->screenY}; }
+
+int scaledLight(float light, double scale, int base = 0) { return truncToFixedRange(scale * light + base); }
+
+// Light values outside 0..1 would address rows the table does not have; they get the nearest one.
+int rowOf(int level) { return std::clamp(level, 0, brightestRow); }
+
+template <int N, class CornerValue>
+std::array<FillCorner<N>, 3> cornersOf(const Face& face, CornerValue value) {
+    std::array<FillCorner<N>, 3> corner;
+    for (int k = 0; k < 3; ++k) corner[k] = {positionOf(face, k), value(k)};
+    return corner;
+}
+
+// Texel look-up with coordinates wrapping at the largest power of two within each dimension.
+struct TextureSampler {
+    const uint8_t* texels;
+    int32_t maskU;
+    int32_t maskV;
+    size_t width;
+
+    uint8_t operator()(uint32_t u, uint32_t v) const {
+        const int32_t column = (static_cast<int32_t>(u) >> 8) & maskU;
+        const int32_t line = (static_cast<int32_t>(v) >> 8) & maskV;
+        return texels[static_cast<size_t>(column) + static_cast<size_t>(line) * width];
+    }
+};
+
+// A texture with no texels (a damaged picture header) is not drawn at all.
+bool makeSampler(const Material& material, TextureSampler& sampler) {
+    if (!material.texture || material.textureWidth <= 0 || material.textureHeight <= 0) return false;
+    sampler = {material.texture, static_cast<int32_t>(std::bit_floor(unsigned(material.textureWidth)) - 1),
+               static_cast<int32_t>(std::bit_floor(unsigned(material.textureHeight)) - 1),
+               static_cast<size_t>(material.textureWidth)};
+    return true;
+}
+
+std::array<int32_t, 2> textureCoordinates(const Face& face, int k) { return {face.uv[k].u, face.uv[k].v}; }
+
+}  // namespace
+
+void fillFlat(Face& face, Camera& camera) {
+    const Material& material = *face.material;
+    int color;
+    if (material.shadingModel == 0) {
+        color = material.colorMap ? material.baseColor : material.baseColor + brightestRow;
+    } else if (!material.colorMap) {
+        color = scaledLight(face.n[0]->light, rowScale, material.baseColor);
+    } else {
+        color = material.colorMap
+                    ->table[rowOf(scaledLight(face.n[0]->light, rowScale))][material.baseColor & 255];
+    }
+    const uint8_t pixel = static_cast<uint8_t>(color);
+    scanConvert<0>(targetOf(camera), cornersOf<0>(face, [](int) { return std::array<int32_t, 0>{}; }),
+                   [pixel](uint8_t* row, int xl, int xr, const Interpolants<0>&, const Interpolants<0>&) {
+                       std::memset(row + xl, pixel, static_cast<size_t>(xr - xl + 1));
+                   });
+}
+
+void fillGouraudSlide(Face& face, Camera& camera) {
+    const int base = face.material->baseColor;
+    const auto corner = cornersOf<1>(
+        face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.n[k]->light, slideScale, base)}; });
+    scanConvert<1>(targetOf(camera), corner,
+                   [](uint8_t* row, int xl, int xr, Interpolants<1> c, const Interpolants<1>& gradient) {
+                       for (int x = xl; x <= xr; ++x, c[0] += gradient[0])
+                           row[x] = static_cast<uint8_t>(c[0] >> 8);
+                   });
+}
+
+void fillGouraudColorMap(Face& face, Camera& camera) {
+    const Material& material = *face.material;
+    uint8_t ramp[brightestRow + 1];
+    for (int r = 0; r <= brightestRow; ++r) ramp[r] = material.colorMap->table[r][material.baseColor & 255];
+    const auto corner = cornersOf<1>(
+        face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.n[k]->light, rowScale)}; });
+    scanConvert<1>(targetOf(camera), corner,
+                   [&ramp](uint8_t* row, int xl, int xr, Interpolants<1> c, const Interpolants<1>& gradient) {
+                       for (int x = xl; x <= xr; ++x, c[0] += gradient[0]) row[x] = ramp[(c[0] >> 8) & 31];
+                   });
+}
+
+namespace {
+
+template <bool transparent>
+void walkTextureFlat(Face& face, Camera& camera, const TextureSampler& texture, const uint8_t* shade) {
+    scanConvert<2>(targetOf(camera), cornersOf<2>(face, [&](int k) { return textureCoordinates(face, k); }),
+                   [&](uint8_t* row, int xl, int xr, Interpolants<2> uv, const Interpolants<2>& gradient) {
+                       for (int x = xl; x <= xr; ++x, uv[0] += gradient[0], uv[1] += gradient[1]) {
+                           const uint8_t texel = texture(uv[0], uv[1]);
+                           if (!transparent || texel != 0) row[x] = shade[texel];
+                       }
+                   });
+}
+
+}  // namespace
+
+void fillTextureFlat(Face& face, Camera& camera) {
+    const Material& material = *face.material;
+    TextureSampler texture;
+    if (!makeSampler(material, texture)) return;
+    const int row =
+        material.shadingModel != 0 ? rowOf(scaledLight(face.n[0]->light, rowScale)) : brightestRow;
+    const uint8_t* shade = material.colorMap->table[row];
+    if (material.transparent) {
+        walkTextureFlat<true>(face, camera, texture, shade);
+    } else {
+        walkTextureFlat<false>(face, camera, texture, shade);
+    }
+}
+
+void fillTextureGouraud(Face& face, Camera& camera) {
+    const Material& material = *face.material;
+    TextureSampler texture;
+    if (!makeSampler(material, texture)) return;
+    const auto& table = material.colorMap->table;
+    const auto corner = cornersOf<3>(face, [&](int k) {
+        return std::array<int32_t, 3>{scaledLight(face.n[k]->light, rowScale), face.uv[k].u, face.uv[k].v};
+    });
+    scanConvert<3>(targetOf(camera), corner,
+                   [&](uint8_t* row, int xl, int xr, Interpolants<3> iuv, const Interpolants<3>& gradient) {
+                       for (int x = xl; x <= xr; ++x) {
+                           const int level = rowOf(static_cast<int32_t>(iuv[0]) >> 8);
+                           row[x] = table[level][texture(iuv[1], iuv[2])];
+                           for (int i = 0; i < 3; ++i) iuv[i] += gradient[i];
+                       }
+                   });
+}

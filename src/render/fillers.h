@@ -1,0 +1,17 @@
+#pragma once
+// The five triangle fillers. Each writes the face's covered pixels into the camera's buffer,
+// overwriting what is there (painter's order, no depth test). Light values are taken from the
+// face's normals and expected within 0..1.
+struct Face;
+struct Camera;
+
+// Solid colour: the ramp's brightest entry or the base colour unshaded, else one light level.
+void fillFlat(Face& face, Camera& camera);
+// Gouraud along the palette ramp that starts at the base colour (29 steps for light 0..1).
+void fillGouraudSlide(Face& face, Camera& camera);
+// Gouraud through the colour map's column of the base colour.
+void fillGouraudColorMap(Face& face, Camera& camera);
+// Texture through one colour-map row per face; texel 0 is skipped when transparent.
+void fillTextureFlat(Face& face, Camera& camera);
+// Texture through an interpolated colour-map row; texel 0 is drawn like any other.
+void fillTextureGouraud(Face& face, Camera& camera);
