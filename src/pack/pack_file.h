@@ -5,6 +5,7 @@
 #include <cstddef>
 
 struct PackFile;
+struct PackEntry;
 
 extern PackFile* const ZPstdin;
 extern PackFile* const ZPstdout;
@@ -21,3 +22,8 @@ int ZPfprintf(PackFile* file, const char* format, ...) __attribute__((format(pri
 int ZPfeof(PackFile* file);
 int ZPfseek(PackFile* file, long offset, int origin);
 long ZPftell(PackFile* file);
+
+// Opens one directory entry as a member handle ("b" in the mode = binary), whatever its name;
+// null when its archive is closed or its code tree is damaged. ZPfopen uses it for names found
+// in the archives; the archive tool uses it to extract every entry.
+PackFile* openMember(PackEntry* entry, const char* mode);

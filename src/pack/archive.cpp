@@ -1,0 +1,136 @@
+// Reading the archive's trailer and directory, and looking names up.
+#include "pack/archive.h"
+
+#include <climits>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+PackArchive* archiveList = nullptr;
+
+namespace {
+
+constexpr char magic[] = "Zenopack data file";
+constexpr long magicLength = sizeof(magic) - 1;
+constexpr long trailerLength = magicLength + 4;
+constexpr uint32_t endOfChain = 0xFFFFFFFFu;
+constexpr long recordFixedLength = 17;  // next, flag, size, unused, offset
+constexpr size_t maxNameLength = 255;
+
+bool readLittle(FILE* file, int bytes, uint32_t* value) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) {
+        int c = std::fgetc(file);
+        if (c == EOF) return false;
+        v |= uint32_t(c) << (8 * i);
+    }
+    *value = v;
+    return true;
+}
+
+// Whether a member of this record can lie inside a file of the given length. A packed member
+// needs at least one code bit per content byte.
+bool memberFits(const PackEntry& entry, long fileLength) {
+    if (entry.offset > uint64_t(fileLength) || entry.size > uint32_t(INT_MAX)) return false;
+    uint64_t available = uint64_t(fileLength) - entry.offset;
+    return entry.packed ? entry.size <= 8 * available : entry.size <= available;
+}
+
+bool readRecord(FILE* file, long fileLength, uint32_t at, uint32_t* nextRecord, PackEntry* entry) {
+    if (uint64_t(at) + recordFixedLength > uint64_t(fileLength)) return false;
+    if (std::fseek(file, long(at), SEEK_SET) != 0) return false;
+    uint32_t flag, unused;
+    if (!readLittle(file, 4, nextRecord) || !readLittle(file, 1, &flag) || !readLittle(file, 4, &entry->size) ||
+        !readLittle(file, 4, &unused) || !readLittle(file, 4, &entry->offset))
+        return false;
+    entry->packed = int(flag);
+    entry->name.clear();
+    for (;;) {
+        int c = std::fgetc(file);
+        if (c == EOF) return false;
+        if (c == 0) break;
+        if (entry->name.size() == maxNameLength) return false;
+        entry->name.push_back(char(c));
+    }
+    return memberFits(*entry, fileLength);
+}
+
+// Reads the chain of records in chain order; false when anything lies outside the file or
+// the chain comes back to a record already read.
+bool readDirectory(FILE* file, std::vector<PackEntry>* records) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return false;
+    long fileLength = std::ftell(file);
+    if (fileLength < trailerLength || std::fseek(file, fileLength - trailerLength, SEEK_SET) != 0) return false;
+    char text[magicLength];
+    uint32_t directoryOffset, version, recordOffset;
+    if (std::fread(text, 1, magicLength, file) != size_t(magicLength) || std::memcmp(text, magic, magicLength) != 0)
+        return false;
+    if (!readLittle(file, 4, &directoryOffset) || uint64_t(directoryOffset) + 6 > uint64_t(fileLength)) return false;
+    if (std::fseek(file, long(directoryOffset), SEEK_SET) != 0) return false;
+    if (!readLittle(file, 2, &version) || version > 1 || !readLittle(file, 4, &recordOffset)) return false;
+    std::unordered_set<uint32_t> seen;
+    while (recordOffset != endOfChain) {
+        if (!seen.insert(recordOffset).second) return false;
+        PackEntry entry;
+        uint32_t nextRecord;
+        if (!readRecord(file, fileLength, recordOffset, &nextRecord, &entry)) return false;
+        records->push_back(std::move(entry));
+        recordOffset = nextRecord;
+    }
+    return true;
+}
+
+}  // namespace
+
+PackArchive::PackArchive() {
+    next = archiveList;
+    if (next) next->prev = this;
+    archiveList = this;
+}
+
+PackArchive::~PackArchive() {
+    close();
+    if (prev) prev->next = next;
+    else archiveList = next;
+    if (next) next->prev = prev;
+}
+
+int PackArchive::open(const char* path) {
+    if (file) return 0;
+    file = std::fopen(path, "rb");
+    if (!file) return 0;
+    std::vector<PackEntry> records;
+    if (!readDirectory(file, &records)) {
+        std::fclose(file);
+        file = nullptr;
+        return 0;
+    }
+    entryCount = int(records.size());
+    directory = std::make_unique<PackEntry[]>(records.size());
+    for (int i = 0; i < entryCount; ++i) {
+        directory[i] = std::move(records[records.size() - 1 - i]);
+        directory[i].archive = this;
+    }
+    return 1;
+}
+
+int PackArchive::close() {
+    if (!file) return 0;
+    directory.reset();
+    entryCount = 0;
+    std::fclose(file);
+    file = nullptr;
+    return 1;
+}
+
+PackEntry* PackArchive::findEntry(const char* name) {
+    std::string upper(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    for (PackArchive* archive = archiveList; archive; archive = archive->next) {
+        if (!archive->file) continue;
+        for (int i = 0; i < archive->entryCount; ++i)
+            if (archive->directory[i].name == upper) return &archive->directory[i];
+    }
+    return nullptr;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The packed data file: a trailer with the magic text and the directory offset, a chained
+// directory of member records, and the members' data. Every open archive takes part in name
+// lookups, newest archive first.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+class PackArchive;
+
+struct PackEntry {
+    uint32_t offset = 0;  // archive offset of the member's data (the code tree when packed)
+    int packed = 0;       // the record's flag byte; nonzero = packed
+    std::string name;
+    uint32_t size = 0;    // content length after unpacking
+    PackArchive* archive = nullptr;
+};
+
+class PackArchive {
+public:
+    FILE* file = nullptr;
+    std::unique_ptr<PackEntry[]> directory;  // last record of the chain first
+    int entryCount = 0;
+    PackArchive* prev = nullptr;
+    PackArchive* next = nullptr;
+
+    PackArchive();   // joins archiveList at its head
+    ~PackArchive();  // closes and leaves archiveList
+    PackArchive(const PackArchive&) = delete;
+    PackArchive& operator=(const PackArchive&) = delete;
+
+    // 1 when the archive was read; 0 when already open, missing, not an archive, or damaged
+    // (directory or data outside the file, a looping chain, a name without its zero).
+    int open(const char* path);
+    // 0 when not open; else drops the directory, closes the file and returns 1.
+    int close();
+
+    // The newest entry of this name in the newest open archive; a..z compare as A..Z.
+    static PackEntry* findEntry(const char* name);
+};
+
+// Every constructed archive, newest first.
+extern PackArchive* archiveList;
