@@ -1,0 +1,164 @@
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/world.h"
+#include "mesh_fixture.h"
+
+namespace {
+
+struct Shaded : ::testing::Test {
+    World world;
+    Material* flat = new Material(&world, "flat");
+    Material* gouraud = new Material(&world, "gouraud");
+    Material* none = new Material(&world, "none");
+    void SetUp() override {
+        flat->shadingModel = 1;
+        gouraud->shadingModel = 2;
+        none->shadingModel = 0;
+    }
+};
+
+// Two triangles sharing the edge (0,0,0)-(0,1,0), the second folded up by `fold` radians.
+Mesh* hinge(World& world, float fold, Material* m) {
+    float c = std::cos(fold), s = std::sin(fold);
+    return makeMesh(world, "hinge", nullptr, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {-c, 0, s}},
+                    {{0, 2, 1}, {0, 1, 3}}, m);
+}
+
+int distinctNormalsAt(const Mesh& mesh, const Vertex* v) {
+    std::vector<const Normal*> seen;
+    for (int f = 0; f < mesh.faceCount; ++f)
+        for (int k = 0; k < 3; ++k)
+            if (mesh.faces[f].v[k] == v) {
+                const Normal* n = mesh.faces[f].n[k];
+                bool known = false;
+                for (const Normal* s : seen) known |= s == n;
+                if (!known) seen.push_back(n);
+            }
+    return static_cast<int>(seen.size());
+}
+
+TEST_F(Shaded, VertexUsesRunFromTheHighestFaceDown) {
+    Mesh* mesh = makeMesh(world, "m", nullptr, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {5, 5, 5}},
+                          {{0, 1, 2}, {2, 1, 3}, {3, 0, 2}}, flat);
+    mesh->buildVertexUses();
+    const Vertex& v2 = mesh->vertices[2];
+    ASSERT_EQ(v2.useCount, 3);
+    EXPECT_EQ(v2.uses[0].face, &mesh->faces[2]);
+    EXPECT_EQ(v2.uses[0].corner, 2);
+    EXPECT_EQ(v2.uses[1].face, &mesh->faces[1]);
+    EXPECT_EQ(v2.uses[1].corner, 0);
+    EXPECT_EQ(v2.uses[2].face, &mesh->faces[0]);
+    EXPECT_EQ(v2.uses[2].corner, 2);
+    EXPECT_EQ(mesh->vertices[4].useCount, 0);
+    EXPECT_EQ(mesh->vertices[4].uses, nullptr);
+    mesh->buildVertexUses();  // rebuilding frees the old arrays
+    EXPECT_EQ(mesh->vertices[2].useCount, 3);
+}
+
+TEST_F(Shaded, CentroidsAndRadius) {
+    Mesh* mesh = makeMesh(world, "m", nullptr, {{0, 0, 0}, {3, 0, 0}, {0, 6, 0}, {0, 0, -7}},
+                          {{0, 1, 2}, {1, 2, 3}}, flat);
+    mesh->boundDirty = 0;
+    mesh->computeCentroids();
+    mesh->computeRadius();
+    EXPECT_FLOAT_EQ(mesh->faces[0].centroid.x, 1.0f);
+    EXPECT_FLOAT_EQ(mesh->faces[0].centroid.y, 2.0f);
+    EXPECT_FLOAT_EQ(mesh->faces[1].centroid.z, -7.0f / 3.0f);
+    EXPECT_EQ(mesh->radius, 7.0f);
+    EXPECT_EQ(mesh->ownRadius, 7.0f);
+    EXPECT_EQ(mesh->boundDirty, 1);
+}
+
+TEST_F(Shaded, FlatFacesGetOneNormalEachInTheFirstCorner) {
+    Mesh* mesh = hinge(world, 0.2f, flat);
+    mesh->buildVertexUses();
+    mesh->buildNormals(1.0f);
+    ASSERT_EQ(mesh->normalCount, mesh->faceCount);
+    for (int f = 0; f < mesh->faceCount; ++f) {
+        EXPECT_EQ(mesh->faces[f].n[0], &mesh->normals[f]);
+        EXPECT_EQ(mesh->faces[f].n[1], nullptr);
+        EXPECT_EQ(mesh->faces[f].n[2], nullptr);
+        EXPECT_EQ(mesh->normals[f].position, &mesh->faces[f].viewCentroid);
+        EXPECT_EQ(mesh->normals[f].baseLight, 0.0f);
+    }
+    EXPECT_NEAR(mesh->normals[0].normal.z, 1.0f, 1e-6f);  // (1,0,0) x (0,1,0)
+}
+
+TEST_F(Shaded, GouraudFacesSplitAtTheCrease) {
+    struct Case { float fold; float crease; int normals; int atSharedVertex; };
+    const Case cases[] = {
+        {0.5f, 1.0f, 4, 1},   // below the crease: one smooth normal per vertex
+        {1.5f, 1.0f, 6, 2},   // above: each face keeps its own at the shared edge
+        {0.5f, 0.3f, 6, 2},
+        // The cosine is clamped to 0.99, so even coplanar faces are acos(0.99) = 0.1415 apart.
+        {0.0f, 0.14f, 6, 2},
+        {0.0f, 0.15f, 4, 1},
+    };
+    for (const Case& c : cases) {
+        World w;
+        Material* g = new Material(&w, "g");
+        g->shadingModel = 2;
+        Mesh* mesh = hinge(w, c.fold, g);
+        mesh->buildVertexUses();
+        mesh->buildNormals(c.crease);
+        EXPECT_EQ(mesh->normalCount, c.normals) << "fold " << c.fold;
+        EXPECT_EQ(distinctNormalsAt(*mesh, &mesh->vertices[0]), c.atSharedVertex);
+        EXPECT_EQ(distinctNormalsAt(*mesh, &mesh->vertices[1]), c.atSharedVertex);
+        for (int i = 0; i < mesh->normalCount; ++i) {
+            EXPECT_NEAR(length(mesh->normals[i].normal), 1.0f, 1e-6f);
+            EXPECT_GE(mesh->normals[i].position - &mesh->vertices[0].view, 0);
+        }
+    }
+}
+
+TEST_F(Shaded, MixedMaterialsShareOnlyBetweenGouraudFaces) {
+    Mesh* mesh = hinge(world, 0.2f, gouraud);
+    mesh->faces[1].material = flat;
+    mesh->buildVertexUses();
+    mesh->buildNormals(1.0f);
+    // Face 0: three gouraud normals (the flat neighbour is averaged in but takes none of them);
+    // face 1: one flat normal.
+    EXPECT_EQ(mesh->normalCount, 4);
+    EXPECT_EQ(mesh->faces[1].n[0], &mesh->normals[3]);
+    EXPECT_EQ(mesh->faces[1].n[1], nullptr);
+
+    mesh->faces[1].material = none;
+    mesh->faces[0].material = nullptr;
+    mesh->buildNormals(1.0f);
+    EXPECT_EQ(mesh->normalCount, 0);
+    EXPECT_EQ(mesh->normals, nullptr);
+    EXPECT_EQ(mesh->faces[0].n[0], nullptr);
+}
+
+TEST_F(Shaded, DegenerateFacesGetAFiniteNormal) {
+    for (Material* m : {flat, gouraud}) {
+        Mesh* mesh = makeMesh(world, "thin", nullptr, {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, {{0, 1, 2}}, m);
+        mesh->buildVertexUses();
+        mesh->buildNormals(1.0f);
+        ASSERT_GT(mesh->normalCount, 0);
+        for (int i = 0; i < mesh->normalCount; ++i) {
+            EXPECT_TRUE(std::isfinite(mesh->normals[i].normal.x));
+            EXPECT_EQ(length(mesh->normals[i].normal), 0.0f);
+        }
+        delete mesh;
+    }
+}
+
+TEST_F(Shaded, BakeLightingCopiesTheFrameLight) {
+    Mesh* mesh = hinge(world, 0.2f, flat);
+    mesh->buildVertexUses();
+    mesh->buildNormals(1.0f);
+    mesh->normals[0].light = 0.25f;
+    mesh->normals[1].light = 0.75f;
+    mesh->bakeLighting();
+    EXPECT_EQ(mesh->normals[0].baseLight, 0.25f);
+    EXPECT_EQ(mesh->normals[1].baseLight, 0.75f);
+}
+
+}  // namespace
