@@ -1,0 +1,51 @@
+#include "render/lighting.h"
+
+#include "engine/light.h"
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/world.h"
+
+namespace {
+
+void markNeededNormals(Mesh& mesh) {
+    for (int i = 0; i < mesh.normalCount; ++i) mesh.normals[i].needsLight = 0;
+    for (int i = 0; i < mesh.faceCount; ++i) {
+        const Face& face = mesh.faces[i];
+        if (!face.visible || !face.material) continue;
+        const int corners = face.material->shadingModel == 1 ? 1 : face.material->shadingModel == 2 ? 3 : 0;
+        for (int k = 0; k < corners; ++k) face.n[k]->needsLight = 1;
+    }
+}
+
+}  // namespace
+
+float lightContribution(const Light& light, const Normal& normal) {
+    Vec3 direction;
+    if (light.lightType == 0) {
+        direction = row(light.toView, 2);
+    } else if (light.lightType == 1) {
+        difference(direction, *normal.position, row(light.toView, 3));
+        normalize(direction);
+    } else {
+        return 0.0f;
+    }
+    const float c = -dot(normal.viewNormal, direction) * light.intensity;
+    return c >= 0.0f ? c : 0.0f;  // also drops the NaN of a point light sitting on the point
+}
+
+void lightMesh(Mesh& mesh, bool force) {
+    if (!mesh.inView && !force) return;
+    if (!force) markNeededNormals(mesh);
+    const World& world = *mesh.world;
+    for (int i = 0; i < mesh.normalCount; ++i)
+        mesh.normals[i].light = mesh.normals[i].baseLight + world.ambient;
+    for (ListEntry<Light>* e = world.lights.head; e; e = e->next) {
+        for (int i = 0; i < mesh.normalCount; ++i) {
+            Normal& normal = mesh.normals[i];
+            if (force || normal.needsLight) normal.light += lightContribution(*e->item, normal);
+        }
+    }
+    for (int i = 0; i < mesh.normalCount; ++i) {
+        if (!(mesh.normals[i].light <= 1.0f)) mesh.normals[i].light = 1.0f;
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Light values of the normals that visible faces shade with.
+struct Light;
+struct Mesh;
+struct Normal;
+
+// light = baked + ambient + every light's Lambert term, capped at 1 (no lower bound). Without
+// force only the normals of visible flat and gouraud faces are lit, and only in meshes in view.
+void lightMesh(Mesh& mesh, bool force);
+
+// One light's Lambert term for one normal: directional lights shine along their own +Z axis,
+// point lights from their origin; other types give nothing.
+float lightContribution(const Light& light, const Normal& normal);

@@ -1,0 +1,56 @@
+#include "render/projection.h"
+
+#include <cstdint>
+
+#include "engine/camera.h"
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "render/fixed_point.h"
+
+namespace {
+
+// No clipping: a face with a corner this close or behind is dropped whole.
+constexpr float nearLimit = 10.0f;
+
+bool facesAway(const Face& face) {
+    const int64_t x0 = face.v[0]->screenX, y0 = face.v[0]->screenY;
+    const int64_t x1 = face.v[1]->screenX, y1 = face.v[1]->screenY;
+    const int64_t x2 = face.v[2]->screenX, y2 = face.v[2]->screenY;
+    return (x1 - x0) * (y2 - y1) >= (x2 - x1) * (y1 - y0);  // zero area faces away too
+}
+
+bool offScreen(const Face& face, int width, int height) {
+    const Vertex& a = *face.v[0];
+    const Vertex& b = *face.v[1];
+    const Vertex& c = *face.v[2];
+    return (a.screenX <= 0 && b.screenX <= 0 && c.screenX <= 0) ||
+           (a.screenX >= width && b.screenX >= width && c.screenX >= width) ||
+           (a.screenY <= 0 && b.screenY <= 0 && c.screenY <= 0) ||
+           (a.screenY >= height && b.screenY >= height && c.screenY >= height);
+}
+
+}  // namespace
+
+void projectMesh(Mesh& mesh, const Camera& camera) {
+    for (int i = 0; i < mesh.faceCount; ++i) mesh.faces[i].visible = 1;
+    for (int i = 0; i < mesh.vertexCount; ++i) {
+        Vertex& vertex = mesh.vertices[i];
+        if (!(vertex.view.z > nearLimit)) {
+            vertex.projected = 0;
+            for (int u = 0; u < vertex.useCount; ++u) vertex.uses[u].face->visible = 0;
+            continue;
+        }
+        const float inv = 1.0f / vertex.view.z;
+        const float x = camera.scaleX * vertex.view.x * inv;
+        const float y = camera.scaleY * vertex.view.y * inv;
+        vertex.screenX = (camera.width >> 1) + truncToFixedRange(x);
+        vertex.screenY = (camera.height >> 1) + truncToFixedRange(y);
+        vertex.projected = 1;
+    }
+    for (int i = 0; i < mesh.faceCount; ++i) {
+        Face& face = mesh.faces[i];
+        const bool twoSided = face.material && face.material->twoSided;
+        if (face.visible && !twoSided && facesAway(face)) face.visible = 0;
+        if (face.visible && offScreen(face, camera.width, camera.height)) face.visible = 0;
+    }
+}

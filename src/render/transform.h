@@ -1,0 +1,31 @@
+#pragma once
+// Per-frame transformation into camera space and the hierarchical view test.
+#include "engine/matrix.h"
+
+struct Camera;
+struct Mesh;
+struct SceneNode;
+struct World;
+
+// World-to-camera matrix, rebuilt from the current local matrices of the camera and its
+// ancestors (never from their toView, which still holds the previous frame).
+Matrix computeView(const Camera& camera);
+
+// Every root node and its subtree, then every mesh. With force every node and mesh is
+// transformed whatever the view test says.
+void transformWorld(World& world, const Matrix& view, bool force);
+
+// Recomputes boundRadius along dirty paths; returns whether this node's radius changed.
+bool refreshBounds(SceneNode& node);
+
+void transformNode(SceneNode& node, const Matrix& parentToView, bool force);
+
+// visible = 0 on the node and all its descendants.
+void hideSubtree(SceneNode& node);
+
+// The mesh's own sphere test, then its vertices, face centroids and normals into camera space.
+void transformMesh(Mesh& mesh, bool force);
+
+// Whether a sphere of radius r about the origin of toView may be seen: tested against the
+// fixed 90-degree pyramid |x| = z, |y| = z, whatever the camera's scales.
+bool sphereInView(const Matrix& toView, float r);
