@@ -31,6 +31,20 @@ private:
     std::filesystem::path path_;
 };
 
+// Makes a folder the working directory for its lifetime.
+class CurrentDir {
+public:
+    explicit CurrentDir(const std::filesystem::path& path) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~CurrentDir() { std::filesystem::current_path(previous_); }
+    CurrentDir(const CurrentDir&) = delete;
+    CurrentDir& operator=(const CurrentDir&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 enum class Coding { stored, packed, chosen };
 const char* codingName(Coding coding);
 
