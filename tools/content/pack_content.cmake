@@ -1,0 +1,13 @@
+# Packs the generated files listed in CONTENT/files.txt into ARCHIVE with ZPACK.
+file(STRINGS ${CONTENT}/files.txt names)
+set(files)
+foreach(name ${names})
+  list(APPEND files ${CONTENT}/${name})
+endforeach()
+get_filename_component(folder ${ARCHIVE} DIRECTORY)
+file(MAKE_DIRECTORY ${folder})
+file(REMOVE ${ARCHIVE})
+execute_process(COMMAND ${ZPACK} create ${ARCHIVE} ${files} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "zpack failed: ${result}")
+endif()

@@ -1,0 +1,81 @@
+// Ramps, nearest-colour search, quantising and colour-map generation.
+#include "palette_design.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+
+namespace content {
+
+void addRamp(PaletteColors& palette, std::initializer_list<Color> stops, int count) {
+  std::vector<Color> s(stops);
+  for (int i = 0; i < count; ++i) {
+    float t = count > 1 ? float(i) / float(count - 1) * float(s.size() - 1) : 0.0f;
+    int k = std::min(int(t), int(s.size()) - 2);
+    palette.push_back(toRgb8(mix(s[k], s[k + 1], t - float(k))));
+  }
+}
+
+void padPalette(PaletteColors& palette) {
+  if (palette.size() > 256) throw std::runtime_error("palette has more than 256 entries");
+  palette.resize(256, Rgb8{0, 0, 0});
+}
+
+namespace {
+
+// Same rule as the demo's nearest-colour search: squared distance, lowest index on ties,
+// stop at an exact match. TODO(content): use gfx2d's Palette::nearest once it is in.
+struct Palette {
+  const PaletteColors& colours;
+  int nearest(Rgb8 c) const {
+    int best = 0, bestDistance = 1 << 30;
+    for (int i = 0; i < int(colours.size()) && bestDistance > 0; ++i) {
+      int dr = colours[i].r - c.r, dg = colours[i].g - c.g, db = colours[i].b - c.b;
+      int d = dr * dr + dg * dg + db * db;
+      if (d < bestDistance) best = i, bestDistance = d;
+    }
+    return best;
+  }
+};
+
+Palette toPalette(const PaletteColors& colours) { return Palette{colours}; }
+int nearestIn(const Palette& p, Rgb8 c) { return p.nearest(c); }
+
+}  // namespace
+
+int nearestEntry(const PaletteColors& palette, Rgb8 colour) { return nearestIn(toPalette(palette), colour); }
+
+IndexedImage quantize(const ColorImage& image, const PaletteColors& palette, float dither) {
+  static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  Palette p = toPalette(palette);
+  std::map<int, std::uint8_t> cache;  // many pixels share a colour; the search is the cost
+  IndexedImage out(image.width, image.height);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      float d = (float(bayer[y & 3][x & 3]) + 0.5f) / 16.0f - 0.5f;
+      Color c = image.at(x, y) + Color{1, 1, 1} * (d * dither / 255.0f);
+      Rgb8 q = toRgb8(c);
+      int key = q.r << 16 | q.g << 8 | q.b;
+      auto it = cache.find(key);
+      if (it == cache.end()) it = cache.emplace(key, std::uint8_t(nearestIn(p, q))).first;
+      out.at(x, y) = it->second;
+    }
+  return out;
+}
+
+std::vector<std::uint8_t> buildColorMap(const PaletteColors& palette, Rgb8 target) {
+  Palette p = toPalette(palette);
+  std::vector<std::uint8_t> table(32 * 256, 0);
+  for (int row = 0; row < 32; ++row)
+    for (int c = 0; c < 256 && c < int(palette.size()); ++c) {
+      auto towards = [&](int v, int t) { return std::uint8_t(t + (v - t) * row / 31); };
+      Rgb8 e = palette[c];
+      table[row * 256 + c] = std::uint8_t(
+          nearestIn(p, {towards(e.r, target.r), towards(e.g, target.g), towards(e.b, target.b)}));
+    }
+  return table;
+}
+
+}  // namespace content

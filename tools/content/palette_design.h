@@ -1,0 +1,30 @@
+#pragma once
+// Palette design: a palette is laid out as ramps of shades, each ramp a run of entries that
+// passes evenly through a few colour stops, so colour maps and shading find clean neighbours.
+#include <initializer_list>
+#include <vector>
+
+#include "image.h"
+
+namespace content {
+
+using PaletteColors = std::vector<Rgb8>;
+
+// Appends `count` entries running from the first stop to the last through the others.
+void addRamp(PaletteColors& palette, std::initializer_list<Color> stops, int count);
+
+// Pads the palette with black up to 256 entries.
+void padPalette(PaletteColors& palette);
+
+// Index of the entry closest to a colour (squared distance, lowest index on ties).
+int nearestEntry(const PaletteColors& palette, Rgb8 colour);
+
+// Maps every pixel to its nearest palette entry. `dither` is the amplitude of a 4x4 ordered
+// dither in 0..255 units (0 for none); a little of it hides the steps of 32-shade ramps.
+IndexedImage quantize(const ColorImage& image, const PaletteColors& palette, float dither);
+
+// The colour map of a palette: 32 rows of 256 entries; row r holds, for every colour c, the
+// entry nearest to c moved toward `target` by (31 - r) / 31 (black: row r is c at r/31).
+std::vector<std::uint8_t> buildColorMap(const PaletteColors& palette, Rgb8 target = {0, 0, 0});
+
+}  // namespace content

@@ -1,0 +1,79 @@
+// The star tile "space.raw" and the palette "space.bpl", which also serves the intro's shuttle
+// and station materials: its ramps are listed in space_palette.h.
+#include <cmath>
+
+#include "content_set.h"
+#include "noise.h"
+#include "space_palette.h"
+
+namespace content {
+
+namespace {
+
+constexpr int tileSize = 352;  // square, so one noise period covers both directions
+
+PaletteColors spacePalette() {
+  PaletteColors p;
+  addRamp(p, {rgb(0, 0, 0)}, 1);
+  addRamp(p, {rgb(0, 0, 0), rgb(34, 16, 62), rgb(110, 70, 180), rgb(230, 210, 255)}, 32);    // nebula
+  addRamp(p, {rgb(0, 0, 0), rgb(50, 66, 120), rgb(185, 205, 255), rgb(255, 255, 255)}, 32);  // stars
+  addRamp(p, {rgb(0, 0, 0), rgb(255, 255, 255)}, 64);                                       // hull greys
+  addRamp(p, {rgb(0, 0, 0), rgb(120, 30, 0), rgb(255, 140, 20), rgb(255, 240, 200)}, 32);    // engine glow
+  addRamp(p, {rgb(0, 0, 0), rgb(110, 80, 20), rgb(255, 220, 120), rgb(255, 255, 230)}, 32);  // windows
+  addRamp(p, {rgb(0, 0, 0), rgb(10, 20, 80), rgb(40, 90, 200), rgb(160, 210, 255)}, 32);     // solar panels
+  addRamp(p, {rgb(0, 0, 0), rgb(60, 64, 80), rgb(170, 175, 195), rgb(235, 240, 250)}, 31);   // steel
+  static_assert(spaceSteel + 31 == 256);
+  return p;
+}
+
+// Adds a star of the given radius (pixels) with wrap-around, so the tile has no seams.
+void splatStar(ColorImage& image, float cx, float cy, float radius, Color colour, bool rays) {
+  int reach = int(radius * 4 + (rays ? 10 : 2));
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      int x = ((int(cx) + dx) % tileSize + tileSize) % tileSize, y = ((int(cy) + dy) % tileSize + tileSize) % tileSize;
+      float fx = float(int(cx) + dx) + 0.5f - cx, fy = float(int(cy) + dy) + 0.5f - cy;
+      float q = (fx * fx + fy * fy) / (radius * radius);
+      float v = std::exp(-q * 1.5f);
+      if (rays) v += 0.5f * (std::exp(-fy * fy * 2.0f) * std::exp(-std::fabs(fx) * 0.35f) +
+                            std::exp(-fx * fx * 2.0f) * std::exp(-std::fabs(fy) * 0.35f));
+      image.at(x, y) = image.at(x, y) + colour * v;
+    }
+}
+
+ColorImage starTile() {
+  ColorImage image(tileSize, tileSize);
+  for (int y = 0; y < tileSize; ++y)
+    for (int x = 0; x < tileSize; ++x) {
+      float u = float(x) / tileSize * 4.0f, v = float(y) / tileSize * 4.0f;
+      float warp = fractalNoise(u, v, 4, 91, 4);
+      float n = fractalNoise(u + warp * 1.5f, v - warp, 5, 17, 4);
+      float cloud = smoothstep(0.45f, 0.8f, n);
+      float wisps = smoothstep(0.55f, 0.9f, fractalNoise(u * 2, v * 2, 4, 23, 8)) * cloud;
+      image.at(x, y) = rgb(60, 30, 110) * (cloud * 0.55f) + rgb(70, 60, 160) * (wisps * 0.5f);
+    }
+  const Color tints[] = {rgb(255, 255, 255), rgb(190, 210, 255), rgb(255, 240, 210), rgb(230, 200, 255)};
+  for (int i = 0; i < 900; ++i) {
+    float x = hashUnit(i, 1, 5) * tileSize, y = hashUnit(i, 2, 5) * tileSize;
+    float b = hashUnit(i, 3, 5);
+    Color tint = tints[hash2(i, 4, 5) % 4];
+    if (i < 8)
+      splatStar(image, x, y, 1.3f, tint * 1.0f, true);
+    else if (i < 90)
+      splatStar(image, x, y, 0.9f, tint * (0.55f + 0.4f * b), false);
+    else
+      splatStar(image, x, y, 0.6f, tint * (0.12f + 0.35f * b * b), false);
+  }
+  return image;
+}
+
+}  // namespace
+
+void addSpace(ContentSet& set) {
+  PaletteColors palette = spacePalette();
+  padPalette(palette);
+  set.addPicture("space.raw", quantize(starTile(), palette, 3.0f), palette);
+  set.add("space.bpl", paletteBytes(palette));
+}
+
+}  // namespace content
