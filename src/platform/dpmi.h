@@ -37,7 +37,8 @@ bool dpmiGetSegmentBase(uint16_t selector, uint32_t& base);
 // The program's flat data segment (DS).
 uint16_t dataSelector();
 
-// Host pointer for offset `offset` of the flat data segment: physical(base(DS) + offset).
+// Host pointer for offset `offset` of the flat data segment: physical(base(DS) + offset),
+// null where that lies beyond the machine's memory.
 uint8_t* flatPointer(uint32_t offset);
 
 }  // namespace pc

@@ -8,7 +8,8 @@ namespace pc {
 
 constexpr uint32_t kMemorySize = 0x110000;
 
-// Host pointer to linear address `linear`; the bytes up to kMemorySize behind it are valid.
+// Host pointer to linear address `linear`; the bytes from there up to kMemorySize are valid.
+// Null for an address at or beyond kMemorySize.
 uint8_t* physical(uint32_t linear);
 
 }  // namespace pc

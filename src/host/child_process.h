@@ -1,0 +1,18 @@
+#pragma once
+// Child processes started from an argument vector (never through a shell), for ffmpeg.
+#include <string>
+#include <vector>
+
+namespace pc {
+
+// Looks `program` up on PATH.
+bool programAvailable(const std::string& program);
+
+// Starts argv[0] (looked up on PATH) with `stdinFd` as its standard input (-1: inherit).
+// Returns the process id, or -1.
+int spawnProcess(const std::vector<std::string>& argv, int stdinFd);
+
+// Waits for the child; its exit code, or -1 when it did not exit normally.
+int waitProcess(int pid);
+
+}  // namespace pc

@@ -1,0 +1,142 @@
+// The host's life around the machine: power-on from settings, the hooks that show and capture
+// frames, and the exit handler.
+#include "host/session.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "host/png_writer.h"
+#include "host/text_screen.h"
+#include "host/video_capture.h"
+#include "host/window.h"
+#include "platform/host.h"
+#include "platform/memory.h"
+
+namespace pc {
+namespace {
+
+struct Session {
+    bool running = false;
+    bool window = false;
+    std::string framesDir;
+    int framesEvery = 1;
+    uint64_t presents = 0;
+    bool frameWriteFailed = false;
+    VideoCapture capture;
+    std::string wavPath;
+    bool removeWav = false;
+};
+
+Session gSession;
+
+uint32_t localTimeOfDay() {
+    auto t = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
+    return uint32_t(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + millis / 10);
+}
+
+void onPresented() {
+    Picture picture = displayedPicture();
+    if (gSession.window) showInWindow(picture);
+    if (!gSession.framesDir.empty() && gSession.presents % uint64_t(gSession.framesEvery) == 0 && picture.width > 0) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(gSession.presents));
+        std::string path = (std::filesystem::path(gSession.framesDir) / name).string();
+        if (!writePng(path, picture) && !gSession.frameWriteFailed) {
+            gSession.frameWriteFailed = true;
+            std::fprintf(stderr, "vantorin: could not write %s\n", path.c_str());
+        }
+    }
+    gSession.presents += 1;
+}
+
+void onRefreshed(uint64_t index) { gSession.capture.addFrame(index, displayedPicture()); }
+
+bool prepareFramesDir(const std::string& dir, std::string& error) {
+    std::error_code failure;
+    std::filesystem::create_directories(dir, failure);
+    if (!std::filesystem::is_directory(dir)) {
+        error = "bad VANTORIN_FRAMES=\"" + dir + "\": cannot create that directory";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool powerOnWith(const HostSettings& settings, std::string& error) {
+    powerOff(nullptr);
+    gSession = Session{};
+    if (!settings.framesDir.empty() && !prepareFramesDir(settings.framesDir, error)) return false;
+    if (!settings.capturePath.empty() && !gSession.capture.open(settings.capturePath, error)) return false;
+    bool window = settings.host == HostKind::window;
+    std::string windowError;
+    if (window && !openWindowHost(windowError)) {
+        if (settings.hostChosen) {
+            error = "VANTORIN_HOST=window but no display can be used (" + windowError + ")";
+            return false;
+        }
+        window = false;
+    }
+
+    MachineConfig config;
+    config.card = settings.card;
+    config.virtualTime = !window;
+    config.presentCost = settings.speed;
+    config.startTimeOfDay = settings.timeOfDay ? *settings.timeOfDay : window ? localTimeOfDay() : kDefaultTimeOfDay;
+    resetMachine(config);
+    for (const KeyPress& press : settings.keys) scheduleKey(press.atSample, press.key);
+
+    gSession.running = true;
+    gSession.window = window;
+    gSession.framesDir = settings.framesDir;
+    gSession.framesEvery = settings.framesEvery;
+    gSession.wavPath = settings.wavPath;
+    if (gSession.wavPath.empty() && gSession.capture.active()) {
+        gSession.wavPath = gSession.capture.audioPath();
+        gSession.removeWav = true;
+    }
+    setAudioCapturePath(gSession.wavPath.c_str());
+
+    HostHooks hooks;
+    hooks.pollEvents = window ? pumpWindowEvents : nullptr;
+    hooks.presented = onPresented;
+    hooks.refreshed = gSession.capture.active() ? onRefreshed : nullptr;
+    setHostHooks(hooks);
+    return true;
+}
+
+void powerOff(std::FILE* textOut) {
+    if (!gSession.running) return;
+    gSession.running = false;
+    stopRefreshTimer();
+    setHostHooks(HostHooks{});
+    gSession.capture.finish(gSession.wavPath, audioStartRefresh(), gSession.removeWav);
+    if (gSession.window) closeWindowHost();
+    setAudioCapturePath(nullptr);
+    if (textOut && inTextMode() && graphicsModeSeen()) {
+        int row = 0, column = 0;
+        cursorPosition(row, column);
+        std::string text = textScreenAnsi(physical(0xB8000), row, column);
+        std::fwrite(text.data(), 1, text.size(), textOut);
+        std::fflush(textOut);
+    }
+}
+
+void powerOn() {
+    HostSettings settings;
+    std::string error;
+    Environment environment = [](const char* name) -> const char* { return std::getenv(name); };
+    if (!readSettings(environment, settings, error) || !powerOnWith(settings, error)) {
+        std::fprintf(stderr, "vantorin: %s\n", error.c_str());
+        std::exit(1);
+    }
+    std::atexit([] { powerOff(stdout); });
+}
+
+}  // namespace pc

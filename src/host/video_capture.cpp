@@ -1,0 +1,135 @@
+#include "host/video_capture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "host/child_process.h"
+#include "platform/clock.h"
+
+namespace pc {
+namespace {
+
+// Small modes are scaled up by a whole factor, so that the encoder's colour subsampling does
+// not smear single pixels; the player stretches every mode to 4:3, as the monitor did.
+int scaleFactor(int width) { return width >= 640 ? 1 : std::max(1, 960 / width); }
+
+bool writeAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t written = write(fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= size_t(written);
+    }
+    return true;
+}
+
+std::string seconds(uint64_t refreshes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", double(refreshes) / kRefreshRate);
+    return text;
+}
+
+}  // namespace
+
+bool VideoCapture::open(const std::string& path, std::string& error) {
+    if (!programAvailable("ffmpeg")) {
+        error = "VANTORIN_CAPTURE needs ffmpeg on PATH";
+        return false;
+    }
+    path_ = path;
+    return true;
+}
+
+void VideoCapture::start(const Picture& picture) {
+    width_ = picture.width;
+    height_ = picture.height;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        broken_ = true;
+        return;
+    }
+    std::signal(SIGPIPE, SIG_IGN);  // a dead encoder shows as a failed write, not a dead demo
+    int factor = scaleFactor(width_);
+    std::vector<std::string> argv = {
+        "ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pixel_format", "rgb24",
+        "-video_size", std::to_string(width_) + "x" + std::to_string(height_), "-framerate",
+        std::to_string(kRefreshRate), "-i", "pipe:0", "-vf",
+        "scale=iw*" + std::to_string(factor) + ":ih*" + std::to_string(factor) + ":flags=neighbor,setdar=4/3",
+        "-c:v", "libx264", "-preset", "veryfast", "-crf", "16", "-pix_fmt", "yuv420p", path_ + ".video.mkv"};
+    encoder_ = spawnProcess(argv, fds[0]);
+    close(fds[0]);
+    if (encoder_ < 0) {
+        close(fds[1]);
+        broken_ = true;
+        std::fprintf(stderr, "vantorin: could not start ffmpeg for %s\n", path_.c_str());
+        return;
+    }
+    pipe_ = fds[1];
+}
+
+void VideoCapture::addFrame(uint64_t index, const Picture& picture) {
+    if (!active() || broken_) return;
+    if (pipe_ < 0) {
+        if (picture.width == 0) return;
+        firstRefresh_ = index;
+        start(picture);
+        if (broken_) return;
+    }
+    const uint8_t* frame = picture.rgb.data();
+    if (picture.width != width_ || picture.height != height_) {
+        black_.assign(size_t(width_) * height_ * 3, 0);
+        frame = black_.data();
+    }
+    if (!writeAll(pipe_, frame, size_t(width_) * height_ * 3)) {
+        broken_ = true;
+        std::fprintf(stderr, "vantorin: ffmpeg stopped taking frames for %s\n", path_.c_str());
+    }
+}
+
+void VideoCapture::finish(const std::string& wavPath, uint64_t audioStart, bool removeWav) {
+    if (!active()) return;
+    std::error_code ignored;
+    std::string video = path_ + ".video.mkv";
+    if (pipe_ >= 0) {
+        close(pipe_);
+        pipe_ = -1;
+    }
+    bool started = encoder_ >= 0;
+    bool encoded = started && waitProcess(encoder_) == 0;
+    encoder_ = -1;
+    if (encoded) {
+        std::vector<std::string> argv = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", video};
+        bool sound = audioStart != UINT64_MAX && std::filesystem::file_size(wavPath, ignored) > 44;
+        if (sound) {
+            // Frame 0 of the video is refresh firstRefresh_; the WAV starts at audioStart.
+            if (audioStart >= firstRefresh_) {
+                argv.insert(argv.end(), {"-itsoffset", seconds(audioStart - firstRefresh_)});
+            } else {
+                argv.insert(argv.end(), {"-ss", seconds(firstRefresh_ - audioStart)});
+            }
+            argv.insert(argv.end(), {"-i", wavPath, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac",
+                                     "-b:a", "192k"});
+        } else {
+            argv.insert(argv.end(), {"-c", "copy"});
+        }
+        argv.push_back(path_);
+        int muxer = spawnProcess(argv, -1);
+        if (muxer < 0 || waitProcess(muxer) != 0) {
+            std::fprintf(stderr, "vantorin: ffmpeg could not write %s\n", path_.c_str());
+        }
+    } else if (started) {
+        std::fprintf(stderr, "vantorin: no video written to %s\n", path_.c_str());
+    }
+    std::filesystem::remove(video, ignored);
+    if (removeWav) std::filesystem::remove(wavPath, ignored);
+    path_.clear();
+}
+
+}  // namespace pc

@@ -1,0 +1,45 @@
+#pragma once
+// A video file with sound from a headless run: one frame per display refresh (70 fps, so
+// picture and sound stay in step), piped as raw RGB to an ffmpeg child; at the end the audio
+// from the sound kit's WAV is muxed in.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace pc {
+
+class VideoCapture {
+public:
+    // `path` is the final file; temporaries sit beside it. False with `error` when ffmpeg is
+    // not on PATH.
+    bool open(const std::string& path, std::string& error);
+
+    // The temporary WAV beside the capture, for the sound kit's wave writer.
+    std::string audioPath() const { return path_ + ".audio.wav"; }
+
+    // The display at refresh `index`. The first graphics frame fixes the size and starts
+    // ffmpeg; from then on every refresh is a frame (black when the display shows no picture
+    // of that size).
+    void addFrame(uint64_t index, const Picture& picture);
+
+    // Ends the video stream and muxes `wavPath` in, its first sample at refresh
+    // `audioStart` (UINT64_MAX: no sound). Removes the temporaries it made.
+    void finish(const std::string& wavPath, uint64_t audioStart, bool removeWav);
+
+    bool active() const { return !path_.empty(); }
+
+private:
+    void start(const Picture& picture);
+
+    std::string path_;
+    int pipe_ = -1;
+    int encoder_ = -1;
+    int width_ = 0, height_ = 0;
+    uint64_t firstRefresh_ = 0;
+    bool broken_ = false;
+    std::vector<uint8_t> black_;
+};
+
+}  // namespace pc

@@ -1,0 +1,22 @@
+#pragma once
+// The SDL2 window host: the display's picture at 4:3, keys into the DOS key queue.
+// Keys: F11 or Alt+Enter toggles fullscreen, F12 saves screenshot_NNNN.png in the current
+// directory, closing the window ends the program at once with exit code 0.
+#include <string>
+
+#include "platform/machine.h"
+
+namespace pc {
+
+// Starts SDL video. False with `error` when no display can be used.
+bool openWindowHost(std::string& error);
+
+// Shows `picture`; the window opens with the first picture (text mode shows nothing).
+void showInWindow(const Picture& picture);
+
+// Handles pending window events; called from the machine's polls on the main thread.
+void pumpWindowEvents();
+
+void closeWindowHost();
+
+}  // namespace pc

@@ -1,0 +1,158 @@
+// The adapter's state: mode sets, bank windows over its own video RAM, and the readout of what
+// the display shows. The CPU only ever sees the windows; video RAM changes when a writable
+// window is flushed (on a bank switch, a present or a readout), as the hardware would have it
+// change on every write.
+#include "platform/private/adapter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/memory.h"
+#include "platform/private/machine_state.h"
+
+namespace pc {
+namespace {
+
+Adapter gAdapter;
+
+constexpr uint32_t kTextScreen = 0xB8000;
+constexpr uint32_t kTextMemory = 0x8000;  // eight 80x25 pages
+constexpr uint32_t kVgaWindow = 0xA0000;
+
+// The sixteen text colours the BIOS loads on a mode set, 6-bit components.
+constexpr uint8_t kTextColours[16][3] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+};
+
+bool writable(const BankWindow& window) { return (window.attributes & 0x05) == 0x05; }
+
+uint8_t* windowMemory(const BankWindow& window) { return physical(uint32_t(window.segment) * 16); }
+
+// Byte range of video RAM behind a window, clipped to the RAM's end.
+uint32_t windowStart(const BankWindow& window) { return window.bank * gAdapter.granularity; }
+uint32_t windowSpan(const BankWindow& window) {
+    uint32_t start = windowStart(window);
+    if (start >= gAdapter.vram.size()) return 0;
+    return std::min<uint32_t>(gAdapter.windowSize, uint32_t(gAdapter.vram.size()) - start);
+}
+
+void loadDefaultDac() {
+    Dac& dac = gAdapter.dac;
+    dac = Dac{};
+    for (int i = 0; i < 16; ++i) {
+        for (int c = 0; c < 3; ++c) dac.entries[i][c] = kTextColours[i][c];
+    }
+}
+
+void closeWindows() {
+    gAdapter.windows[0] = BankWindow{};
+    gAdapter.windows[1] = BankWindow{};
+    gAdapter.granularity = gAdapter.windowSize = 0;
+}
+
+void beginModeSet(uint16_t mode) {
+    gAdapter.mode = mode;
+    gAdapter.modeSets += 1;
+    loadDefaultDac();
+}
+
+}  // namespace
+
+Adapter& adapter() { return gAdapter; }
+
+void resetAdapter(const VideoCard& card) {
+    gAdapter = Adapter{};
+    gAdapter.card = &card;
+    gAdapter.vram.assign(size_t(card.memoryKb) * 1024, 0);
+    setTextMode();
+    gAdapter.modeSets = 0;
+}
+
+void setTextMode() {
+    flushWindows();
+    closeWindows();
+    beginModeSet(3);
+    gAdapter.text = true;
+    gAdapter.width = 80;
+    gAdapter.height = 25;
+    gAdapter.bitsPerPixel = 0;
+    uint8_t* text = physical(kTextScreen);
+    for (uint32_t i = 0; i < kTextMemory; i += 2) {
+        text[i] = ' ';
+        text[i + 1] = 0x07;
+    }
+    gAdapter.cursorRow = gAdapter.cursorColumn = 0;
+}
+
+void setGraphicsMode(uint16_t mode, int width, int height, int bitsPerPixel, bool clear) {
+    flushWindows();
+    beginModeSet(mode);
+    gAdapter.text = false;
+    gAdapter.graphicsSeen = true;
+    gAdapter.width = width;
+    gAdapter.height = height;
+    gAdapter.bitsPerPixel = bitsPerPixel;
+    if (clear) std::fill(gAdapter.vram.begin(), gAdapter.vram.end(), 0);
+    const VideoCard& card = *gAdapter.card;
+    if (mode < 0x100) {
+        // VGA mode 13h: one fixed read/write window at A000h over the start of video RAM.
+        gAdapter.windows[0] = BankWindow{uint16_t(kVgaWindow / 16), 0x07, 0};
+        gAdapter.windows[1] = BankWindow{};
+        gAdapter.granularity = gAdapter.windowSize = 0x10000;
+    } else {
+        gAdapter.windows[0] = BankWindow{card.windowASegment, card.windowAAttributes, 0};
+        gAdapter.windows[1] = BankWindow{card.windowBSegment, card.windowBAttributes, 0};
+        gAdapter.granularity = uint32_t(card.granularityKb) * 1024;
+        gAdapter.windowSize = uint32_t(card.windowSizeKb) * 1024;
+    }
+    loadWindow(0);
+    loadWindow(1);
+}
+
+void flushWindows() {
+    for (const BankWindow& window : gAdapter.windows) {
+        if (!writable(window)) continue;
+        std::memcpy(gAdapter.vram.data() + windowStart(window), windowMemory(window), windowSpan(window));
+    }
+}
+
+void loadWindow(int index) {
+    const BankWindow& window = gAdapter.windows[index];
+    if ((window.attributes & 0x01) == 0) return;
+    uint32_t span = windowSpan(window);
+    uint8_t* memory = windowMemory(window);
+    std::memcpy(memory, gAdapter.vram.data() + windowStart(window), span);
+    std::memset(memory + span, 0, gAdapter.windowSize - span);
+}
+
+Picture displayedPicture() {
+    Picture picture;
+    if (gAdapter.text) return picture;
+    flushWindows();
+    picture.width = gAdapter.width;
+    picture.height = gAdapter.height;
+    size_t pixels = size_t(picture.width) * size_t(picture.height);
+    picture.rgb.assign(pixels * 3, 0);
+    if (gAdapter.bitsPerPixel != 8) return picture;
+    size_t shown = std::min(pixels, gAdapter.vram.size());
+    for (size_t i = 0; i < shown; ++i) {
+        const std::array<uint8_t, 3>& entry = gAdapter.dac.entries[gAdapter.vram[i]];
+        for (int c = 0; c < 3; ++c) picture.rgb[i * 3 + c] = uint8_t((entry[c] << 2) | (entry[c] >> 4));
+    }
+    return picture;
+}
+
+std::array<uint8_t, 3> dacEntry(int index) { return gAdapter.dac.entries[uint8_t(index)]; }
+
+bool inTextMode() { return gAdapter.text; }
+bool graphicsModeSeen() { return gAdapter.graphicsSeen; }
+uint32_t modeSetCount() { return gAdapter.modeSets; }
+
+void cursorPosition(int& row, int& column) {
+    row = gAdapter.cursorRow;
+    column = gAdapter.cursorColumn;
+}
+
+}  // namespace pc

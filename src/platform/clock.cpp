@@ -1,0 +1,172 @@
+// The machine's one clock, in samples at 44100 Hz. Virtual time moves only through polls,
+// presents and waits, and runs the refresh callbacks itself when it crosses a refresh; real
+// time follows the host's steady clock with a timer thread for the refresh handler.
+#include "platform/clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/private/clock_control.h"
+#include "platform/private/key_queue.h"
+#include "platform/private/machine_state.h"
+
+namespace pc {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Each poll costs one sample (about 23 us, the price of a DOS call through a DOS extender): a
+// busy wait of three seconds on the DOS clock ends after some 130000 polls, while a frame that
+// polls a few times stays well inside its refresh.
+constexpr uint64_t kPollQuantum = 1;
+
+// Real time: polls closer together than this are a busy loop, and after kTightPolls of them
+// each further poll sleeps kBusySleep. The sleep is far below a refresh, so timing holds.
+constexpr auto kTightGap = std::chrono::microseconds(200);
+constexpr int kTightPolls = 256;
+constexpr auto kBusySleep = std::chrono::microseconds(500);
+
+struct ClockState {
+    bool virtualTime = true;
+    uint64_t virtualNow = 0;
+    int presentCost = 1;
+    uint32_t startTimeOfDay = 0;
+    bool inRefresh = false;  // refresh callbacks that poll must not move time again
+    RefreshListener audio = nullptr;
+    uint64_t audioStart = UINT64_MAX;
+    uint64_t lastPresentRefresh = UINT64_MAX;
+    SteadyClock::time_point start = SteadyClock::now();
+    SteadyClock::time_point lastPoll;
+    int tightPolls = 0;
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+
+ClockState gClock;
+std::atomic<RefreshHandler> gHandler{nullptr};
+std::atomic<bool> gTimerRunning{false};
+std::thread gTimer;
+
+SteadyClock::time_point hostTimeOf(uint64_t sample) {
+    // Exact in integers: sample * 1e9 / 44100 ns.
+    return gClock.start + std::chrono::nanoseconds(sample * 1000000000ull / kSampleRate);
+}
+
+void runRefresh(uint64_t index) {
+    gClock.inRefresh = true;
+    if (gClock.audio) {
+        if (gClock.audioStart == UINT64_MAX) gClock.audioStart = index;
+        gClock.audio(index);
+    }
+    if (RefreshHandler handler = gHandler.load()) handler();
+    if (hostHooks().refreshed) hostHooks().refreshed(index);
+    gClock.inRefresh = false;
+}
+
+void advanceTo(uint64_t target) {
+    for (;;) {
+        uint64_t next = (gClock.virtualNow / kSamplesPerRefresh + 1) * kSamplesPerRefresh;
+        if (next > target) break;
+        gClock.virtualNow = next;
+        runRefresh(next / kSamplesPerRefresh);
+    }
+    if (target > gClock.virtualNow) gClock.virtualNow = target;
+    deliverDueKeys(gClock.virtualNow);
+}
+
+// The timer thread: one handler call per refresh on the refresh grid of the clock. After a
+// stall it catches up, so the frame counter keeps counting refreshes of real time.
+void timerLoop() {
+    uint64_t index = now() / kSamplesPerRefresh + 1;
+    while (gTimerRunning.load()) {
+        std::this_thread::sleep_until(hostTimeOf(index * kSamplesPerRefresh));
+        if (!gTimerRunning.load()) break;
+        if (RefreshHandler handler = gHandler.load()) handler();
+        index += 1;
+    }
+}
+
+void joinTimer() {
+    gTimerRunning.store(false);
+    if (gTimer.joinable() && gTimer.get_id() != std::this_thread::get_id()) gTimer.join();
+}
+
+void realTimePoll() {
+    if (!onMainThread()) return;
+    deliverDueKeys(now());
+    if (hostHooks().pollEvents) hostHooks().pollEvents();
+    SteadyClock::time_point t = SteadyClock::now();
+    gClock.tightPolls = t - gClock.lastPoll < kTightGap ? gClock.tightPolls + 1 : 0;
+    if (gClock.tightPolls > kTightPolls) std::this_thread::sleep_for(kBusySleep);
+    gClock.lastPoll = SteadyClock::now();
+}
+
+}  // namespace
+
+void resetClock(const MachineConfig& config) {
+    stopRefreshTimer();
+    joinTimer();
+    gClock = ClockState{};
+    gClock.virtualTime = config.virtualTime;
+    gClock.presentCost = config.presentCost;
+    gClock.startTimeOfDay = config.startTimeOfDay % kHundredthsPerDay;
+}
+
+uint32_t startTimeOfDay() { return gClock.startTimeOfDay; }
+
+bool virtualTime() { return gClock.virtualTime; }
+
+uint64_t now() {
+    if (gClock.virtualTime) return gClock.virtualNow;
+    auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - gClock.start);
+    return uint64_t(elapsed.count()) * kSampleRate / 1000000000ull;
+}
+
+void poll() {
+    if (!gClock.virtualTime) {
+        realTimePoll();
+    } else if (!gClock.inRefresh) {
+        advanceTo(gClock.virtualNow + kPollQuantum);
+    }
+}
+
+void startRefreshTimer(RefreshHandler handler) {
+    gHandler.store(handler);
+    if (gClock.virtualTime || gTimerRunning.load()) return;
+    if (gTimer.joinable()) gTimer.join();
+    gTimerRunning.store(true);
+    gTimer = std::thread(timerLoop);
+}
+
+void stopRefreshTimer() {
+    gHandler.store(nullptr);
+    joinTimer();
+}
+
+void setAudioClock(RefreshListener listener) { gClock.audio = listener; }
+
+uint64_t audioStartRefresh() { return gClock.audioStart; }
+
+void waitUntil(uint64_t sample) {
+    if (!gClock.virtualTime) {
+        std::this_thread::sleep_until(hostTimeOf(sample));
+    } else if (!gClock.inRefresh) {
+        advanceTo(sample);
+    }
+}
+
+void advanceClock(uint64_t samples) { waitUntil(gClock.virtualNow + samples); }
+
+int presentCost() { return gClock.presentCost; }
+
+void paceWindowPresent() {
+    uint64_t refresh = now() / kSamplesPerRefresh;
+    if (refresh == gClock.lastPresentRefresh) waitUntil((refresh + 1) * kSamplesPerRefresh);
+    gClock.lastPresentRefresh = now() / kSamplesPerRefresh;
+}
+
+void notePresent() { gClock.tightPolls = 0; }
+
+bool onMainThread() { return std::this_thread::get_id() == gClock.mainThread; }
+
+}  // namespace pc

@@ -1,0 +1,44 @@
+// Power-on of the whole machine, the host's hooks, and the present that ends every frame.
+#include "platform/machine.h"
+
+#include <string>
+
+#include "platform/host.h"
+#include "platform/private/adapter.h"
+#include "platform/private/clock_control.h"
+#include "platform/private/machine_state.h"
+#include "platform/video_card.h"
+
+namespace pc {
+namespace {
+
+HostHooks gHooks;
+std::string gAudioCapturePath;
+
+}  // namespace
+
+void resetMachine(const MachineConfig& config) {
+    resetClock(config);
+    clearMemory();
+    resetAdapter(config.card ? *config.card : knownCards().front());
+    resetDpmi(config);
+    resetKeys();
+}
+
+const VideoCard& currentCard() { return *adapter().card; }
+
+void setHostHooks(const HostHooks& hooks) { gHooks = hooks; }
+const HostHooks& hostHooks() { return gHooks; }
+
+void setAudioCapturePath(const char* path) { gAudioCapturePath = path ? path : ""; }
+const char* audioCapturePath() { return gAudioCapturePath.empty() ? nullptr : gAudioCapturePath.c_str(); }
+
+void framePresented() {
+    flushWindows();
+    if (!virtualTime()) paceWindowPresent();
+    if (gHooks.presented) gHooks.presented();
+    notePresent();
+    if (virtualTime()) advanceClock(uint64_t(presentCost()) * kSamplesPerRefresh);
+}
+
+}  // namespace pc

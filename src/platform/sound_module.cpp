@@ -1,0 +1,63 @@
+#include "platform/sound_module.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace sound {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+int readWholeFile(const char* fileName, std::vector<char>& bytes) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName, "rb"));
+    if (!file) return kFileOpenFailed;
+    char chunk[16384];
+    for (;;) {
+        size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got < sizeof chunk) break;
+    }
+    return std::ferror(file.get()) ? kFileReadFailed : kOk;
+}
+
+bool isS3M(openmpt_module* player) {
+    const char* type = openmpt_module_get_metadata(player, "type");
+    bool s3m = type && std::strcmp(type, "s3m") == 0;
+    openmpt_free_string(type);
+    return s3m;
+}
+
+}  // namespace
+
+int openModuleFile(const char* fileName, Module** module) {
+    std::vector<char> bytes;
+    try {
+        if (int error = readWholeFile(fileName, bytes)) return error;
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemory;
+    }
+    int error = OPENMPT_ERROR_OK;
+    openmpt_module* player = openmpt_module_create_from_memory2(
+        bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
+        nullptr, &error, nullptr, nullptr);
+    if (!player) return error == OPENMPT_ERROR_OUT_OF_MEMORY ? kOutOfMemory : kBadModule;
+    if (!isS3M(player)) {
+        openmpt_module_destroy(player);
+        return kNotS3M;
+    }
+    openmpt_module_set_repeat_count(player, -1);
+    *module = new Module{player};
+    return kOk;
+}
+
+void destroyModule(Module* module) {
+    openmpt_module_destroy(module->player);
+    delete module;
+}
+
+}  // namespace sound

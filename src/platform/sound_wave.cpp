@@ -1,0 +1,81 @@
+#include "platform/sound_wave.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
+
+namespace sound {
+namespace {
+
+// 16-bit samples arrive in host order and WAV stores them little-endian.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr uint32_t kHeaderBytes = 44;
+// The RIFF size field counts everything after itself and must fit in 32 bits.
+constexpr uint32_t kMaxDataBytes = std::numeric_limits<uint32_t>::max() - (kHeaderBytes - 8);
+
+void put16(uint8_t* at, uint32_t value) {
+    at[0] = uint8_t(value);
+    at[1] = uint8_t(value >> 8);
+}
+
+void put32(uint8_t* at, uint32_t value) {
+    put16(at, value);
+    put16(at + 2, value >> 16);
+}
+
+}  // namespace
+
+bool WaveWriter::open(const char* path, int rate, int channels, int bytesPerSample) {
+    finish();
+    file_ = std::fopen(path, "wb");
+    if (!file_) return false;
+    rate_ = rate;
+    channels_ = channels;
+    bytesPerSample_ = bytesPerSample;
+    dataBytes_ = 0;
+    failed_ = false;
+    writeHeader();
+    return true;
+}
+
+void WaveWriter::writeHeader() {
+    std::array<uint8_t, kHeaderBytes> h{};
+    uint32_t blockAlign = uint32_t(channels_ * bytesPerSample_);
+    std::copy_n("RIFF", 4, h.begin());
+    put32(&h[4], kHeaderBytes - 8 + dataBytes_);
+    std::copy_n("WAVEfmt ", 8, h.begin() + 8);
+    put32(&h[16], 16);
+    put16(&h[20], 1);  // PCM
+    put16(&h[22], uint32_t(channels_));
+    put32(&h[24], uint32_t(rate_));
+    put32(&h[28], uint32_t(rate_) * blockAlign);
+    put16(&h[32], blockAlign);
+    put16(&h[34], uint32_t(bytesPerSample_ * 8));
+    std::copy_n("data", 4, h.begin() + 36);
+    put32(&h[40], dataBytes_);
+    if (std::fwrite(h.data(), 1, h.size(), file_) != h.size()) failed_ = true;
+}
+
+void WaveWriter::write(const uint8_t* data, size_t bytes) {
+    if (!file_ || failed_) return;
+    if (bytes > kMaxDataBytes - dataBytes_) {
+        failed_ = true;
+        return;
+    }
+    size_t written = std::fwrite(data, 1, bytes, file_);
+    if (written != bytes) failed_ = true;
+    dataBytes_ += uint32_t(written);
+}
+
+bool WaveWriter::finish() {
+    if (!file_) return true;
+    if (std::fseek(file_, 0, SEEK_SET) != 0) failed_ = true;
+    else writeHeader();
+    if (std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+    return !failed_;
+}
+
+}  // namespace sound
