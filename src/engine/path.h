@@ -1,0 +1,29 @@
+#pragma once
+// Key-framed motion from a .pth file: per key dt x y z a b c ("%g" numbers; dt is the time since
+// the previous key). Between keys a quadratic B-spline over the key values, exact at the first
+// and last key; angles are made continuous at load time.
+#include "engine/matrix.h"
+
+struct PathKey {
+    float time;       // seconds, cumulative
+    float x, y, z;
+    float a, b, c;    // fromAngles: about X, about Y (halved there), about Z
+};
+
+struct Path {
+    PathKey* keys = nullptr;
+    int count = 0;
+
+    Path() = default;
+    Path(const Path&) = delete;
+    Path& operator=(const Path&) = delete;
+    ~Path() { delete[] keys; }
+
+    // 0 when the file cannot be opened (the keys stay); else the file's keys replace them and 1.
+    int load(const char* fileName);
+    // Rotation and translation at time t (seconds); with fewer than two keys m is left alone.
+    void evaluate(float t, Matrix& m) const;
+    // Times of the first and last key; both need at least one key.
+    float startTime() const { return keys[0].time; }
+    float endTime() const { return keys[count - 1].time; }
+};

@@ -1,0 +1,173 @@
+#include "engine/reader_3ds.h"
+
+#include <memory>
+
+#include "engine/chunk_source.h"
+#include "pack/pack_file.h"
+
+namespace {
+
+// Object and material names keep at most this many bytes.
+constexpr int kNameLimit = 127;
+
+void readMatrix(ChunkSource& in, Matrix& m) {
+    for (Vec3& row : m.rows) row = {in.f32(), in.f32(), in.f32()};
+}
+
+void readVertices(ChunkSource& in, Mesh3DS& mesh) {
+    auto list = std::make_unique<VertexList3DS>();
+    list->count = in.u16();
+    list->coords.resize(3 * static_cast<size_t>(list->count));
+    for (float& c : list->coords) c = in.f32();
+    mesh.vertexList = list.release();
+}
+
+MaterialGroup3DS* readGroup(ChunkSource& in, const Chunk& chunk) {
+    char name[kNameLimit + 1];
+    in.name(name, kNameLimit, chunk.end);
+    auto group = new MaterialGroup3DS{name, in.u16(), {}, nullptr};
+    group->faceIndices.resize(static_cast<size_t>(group->faceCount));
+    for (uint16_t& f : group->faceIndices) f = in.u16();
+    return group;
+}
+
+Mapping3DS* readMapping(ChunkSource& in) {
+    auto mapping = std::make_unique<Mapping3DS>();
+    for (int i = 0; i < 11; ++i) in.u16();  // map type, tiling, icon position
+    readMatrix(in, mapping->matrix);
+    in.u32();                                // scaling
+    mapping->planWidth = in.f32() * 200.0f;
+    mapping->planHeight = in.f32() * 200.0f;
+    return mapping.release();
+}
+
+Walk readFaces(ChunkSource& in, const Chunk& chunk, Mesh3DS& mesh) {
+    auto list = std::make_unique<FaceList3DS>();
+    list->count = in.u16();
+    list->indices.resize(3 * static_cast<size_t>(list->count));
+    for (int i = 0; i < list->count; ++i) {
+        for (int k = 0; k < 3; ++k) list->indices[3 * i + k] = in.u16();
+        in.u16();  // edge flags
+    }
+    mesh.faceList = list.release();
+    return in.walk(in.tell(), chunk.end, [&](const Chunk& sub) {
+        if (sub.id == 0x4130) {
+            MaterialGroup3DS* group = readGroup(in, sub);
+            group->next = mesh.groups;
+            mesh.groups = group;
+        } else if (sub.id == 0x4170 && !mesh.mapping) {
+            mesh.mapping = readMapping(in);
+        }
+        return Walk::Done;
+    });
+}
+
+// A mesh record, or null when its walk failed or it lacks vertices or faces.
+Walk readMesh(ChunkSource& in, const Chunk& chunk, const char* name, Mesh3DS*& out) {
+    auto mesh = std::make_unique<Mesh3DS>(name);
+    Walk w = in.walk(chunk.start + 6, chunk.end, [&](const Chunk& sub) {
+        if (sub.id == 0x4110 && !mesh->vertexList) readVertices(in, *mesh);
+        else if (sub.id == 0x4120 && !mesh->faceList) return readFaces(in, sub, *mesh);
+        else if (sub.id == 0x4160 && !mesh->matrix) readMatrix(in, *(mesh->matrix = new Matrix));
+        return Walk::Done;
+    });
+    out = nullptr;
+    if (w == Walk::Failed || !mesh->vertexList || !mesh->faceList) return w;
+    if (!mesh->matrix) identity(*(mesh->matrix = new Matrix));
+    out = mesh.release();
+    return w;
+}
+
+Walk readLight(ChunkSource& in, const Chunk& chunk, const char* name, Light3DS*& out) {
+    out = new Light3DS{name, {in.f32(), in.f32(), in.f32()}, 1.0f, nullptr};
+    return in.walk(in.tell(), chunk.end, [&](const Chunk& sub) {
+        if (sub.id == 0x0010) {
+            float r = in.f32(), g = in.f32(), b = in.f32();
+            out->intensity = (r + g + b) * 0.33333334f;
+        }
+        return Walk::Done;
+    });
+}
+
+}  // namespace
+
+Mesh3DS::~Mesh3DS() {
+    delete matrix;
+    delete vertexList;
+    delete faceList;
+    delete mapping;
+    while (MaterialGroup3DS* g = groups) {
+        groups = g->next;
+        delete g;
+    }
+}
+
+Reader3DS::~Reader3DS() {
+    close();
+    clear();
+}
+
+int Reader3DS::open(const char* fileName) {
+    close();
+    file = ZPfopen(fileName, "rb");
+    return file ? 1 : 0;
+}
+
+void Reader3DS::close() {
+    if (file) ZPfclose(file);
+    file = nullptr;
+}
+
+void Reader3DS::clear() {
+    while (Mesh3DS* m = meshes) {
+        ZPfprintf(ZPstdout, "Mesh at %p:\n  vertices at %p:\n  faces at %p:\n", static_cast<void*>(m),
+                  static_cast<void*>(m->vertexList), static_cast<void*>(m->faceList));
+        meshes = m->next;
+        delete m;
+    }
+    while (Light3DS* l = lights) {
+        lights = l->next;
+        delete l;
+    }
+}
+
+int Reader3DS::read() {
+    if (!file) return 0;
+    clear();
+    ChunkSource in(file);
+    ZPfseek(file, 0, SEEK_SET);
+    uint16_t id = in.u16();
+    if (id != 0x4D4D || in.truncated()) {
+        close();
+        return 0;
+    }
+    long end = static_cast<long>(in.u32());
+    Walk w = in.walk(6, end, [&](const Chunk& editor) {
+        if (editor.id != 0x3D3D) return Walk::Done;
+        return in.walk(editor.start + 6, editor.end, [&](const Chunk& object) {
+            if (object.id != 0x4000) return Walk::Done;
+            char name[kNameLimit + 1];
+            in.name(name, kNameLimit, object.end);
+            return in.walk(in.tell(), object.end, [&](const Chunk& part) {
+                if (part.id == 0x4100) {
+                    Mesh3DS* mesh;
+                    Walk result = readMesh(in, part, name, mesh);
+                    if (mesh) {
+                        mesh->next = meshes;
+                        meshes = mesh;
+                    }
+                    return result;
+                }
+                if (part.id == 0x4600) {
+                    Light3DS* light;
+                    Walk result = readLight(in, part, name, light);
+                    light->next = lights;
+                    lights = light;
+                    return result;
+                }
+                return Walk::Done;
+            });
+        });
+    });
+    return w == Walk::Failed ? 0 : 1;
+}

@@ -1,0 +1,126 @@
+// Turns the records of a read 3DS file into Mesh and Light nodes.
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/light.h"
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/reader_3ds.h"
+#include "engine/world.h"
+
+namespace {
+
+// Truncation toward zero; values an int cannot hold (a zero plan size in the file gives
+// infinities) become 0 instead of undefined behaviour.
+int truncateToInt(double v) {
+    if (!(std::fabs(v) < static_cast<double>(std::numeric_limits<int>::max()))) return 0;
+    return static_cast<int>(v);
+}
+
+Material* defaultMaterial(World* world) {
+    if (Material* m = world->findMaterial("default")) return m;
+    Material* m = new Material(world, "default");
+    m->surfaceModel = 0;
+    m->shadingModel = 2;
+    m->colorMap = nullptr;
+    m->baseColor = 0;
+    return m;
+}
+
+// Faces with a vertex index outside the vertex list are left out; slot[i] is the new index of
+// file face i, or -1.
+std::vector<int> fillGeometry(Mesh* mesh, const Mesh3DS& record) {
+    const VertexList3DS& vl = *record.vertexList;
+    mesh->vertexCount = vl.count;
+    mesh->vertices = new Vertex[vl.count];
+    for (int i = 0; i < vl.count; ++i)
+        mesh->vertices[i].local = {vl.coords[3 * i], vl.coords[3 * i + 1], vl.coords[3 * i + 2]};
+
+    const FaceList3DS& fl = *record.faceList;
+    std::vector<int> slot(fl.count, -1);
+    int kept = 0;
+    for (int i = 0; i < fl.count; ++i) {
+        const uint16_t* idx = &fl.indices[3 * i];
+        if (idx[0] < vl.count && idx[1] < vl.count && idx[2] < vl.count) slot[i] = kept++;
+    }
+    mesh->faceCount = kept;
+    mesh->faces = new Face[kept];
+    for (int i = 0; i < fl.count; ++i)
+        if (slot[i] >= 0)
+            for (int k = 0; k < 3; ++k) mesh->faces[slot[i]].v[k] = &mesh->vertices[fl.indices[3 * i + k]];
+    return slot;
+}
+
+void applyPlanarMapping(Mesh* mesh, const Mapping3DS& mapping, const Matrix& toMesh) {
+    Matrix iconInMesh, meshToIcon;
+    product(iconInMesh, mapping.matrix, toMesh);
+    rigidInverse(meshToIcon, iconInMesh);
+    for (int f = 0; f < mesh->faceCount; ++f) {
+        Face& face = mesh->faces[f];
+        if (face.material->surfaceModel != 1) continue;
+        for (int k = 0; k < 3; ++k) {
+            Vec3 p;
+            transformPoint(p, face.v[k]->local, meshToIcon);
+            face.uv[k].u = truncateToInt((p.x + 100.0) / mapping.planWidth * face.material->textureWidth);
+            face.uv[k].v = truncateToInt((p.y + 100.0) / mapping.planHeight * face.material->textureHeight);
+        }
+    }
+}
+
+void buildMesh(World* world, SceneNode* parent, Mesh3DS& record) {
+    Mesh* mesh = new Mesh(world, record.name.c_str(), parent);
+    std::vector<int> slot = fillGeometry(mesh, record);
+    delete record.vertexList;
+    record.vertexList = nullptr;
+    delete record.faceList;
+    record.faceList = nullptr;
+    mesh->buildVertexUses();
+
+    // The file stores vertices in world space; the node carries the mesh matrix instead.
+    mesh->setLocal(*record.matrix);
+    Matrix toMesh;
+    rigidInverse(toMesh, *record.matrix);
+    for (int i = 0; i < mesh->vertexCount; ++i) {
+        Vec3 p = mesh->vertices[i].local;
+        transformPoint(mesh->vertices[i].local, p, toMesh);
+    }
+
+    // Groups run newest first, so the group that comes first in the file is applied last.
+    while (MaterialGroup3DS* g = record.groups) {
+        if (Material* m = world->findMaterial(g->materialName.c_str()))
+            for (uint16_t f : g->faceIndices)
+                if (f < slot.size() && slot[f] >= 0) mesh->faces[slot[f]].material = m;
+        record.groups = g->next;
+        delete g;
+    }
+    Material* fallback = defaultMaterial(world);
+    for (int f = 0; f < mesh->faceCount; ++f)
+        if (!mesh->faces[f].material) mesh->faces[f].material = fallback;
+
+    if (record.mapping) applyPlanarMapping(mesh, *record.mapping, toMesh);
+
+    mesh->computeCentroids();
+    mesh->computeRadius();
+    mesh->buildNormals(1.0f);
+    world->faceTotal += mesh->faceCount;
+}
+
+}  // namespace
+
+void Reader3DS::build(World* world, SceneNode* parent) {
+    if (!world) return;
+    while (Mesh3DS* record = meshes) {
+        meshes = record->next;
+        buildMesh(world, parent, *record);
+        delete record;
+    }
+    for (const Light3DS* record = lights; record; record = record->next) {
+        Light* light = new Light(world, record->name.c_str(), parent, 1);
+        Matrix m;
+        identity(m);
+        m.rows[3] = {record->position[0], record->position[1], record->position[2]};
+        light->setLocal(m);
+        light->setIntensity(record->intensity);
+    }
+}
