@@ -47,6 +47,9 @@ void addBall(ContentSet& set);
 void addWormhole(ContentSet& set);
 void addTexts(ContentSet& set, const std::string& sourceFolder);
 
+// Everything, in archive order.
+ContentSet buildContent(const std::string& fontFile, const std::string& sourceFolder);
+
 // One PNG showing every preview with its palette strip, for review.
 void writeContactSheet(const ContentSet& set, const std::string& path);
 

@@ -17,15 +17,7 @@ int main(int argc, char** argv) {
   try {
     const std::string out = argv[1];
     std::filesystem::create_directories(out);
-    content::ContentSet set;
-    content::addFont(set, VANTORIN_FONT_FILE);
-    content::addLogo(set);
-    content::addSpace(set);
-    content::addTitle(set);
-    content::addEndScreens(set);
-    content::addBall(set);
-    content::addWormhole(set);
-    content::addTexts(set, VANTORIN_CONTENT_SOURCE);
+    content::ContentSet set = content::buildContent(VANTORIN_FONT_FILE, VANTORIN_CONTENT_SOURCE);
     std::string list;
     for (const content::Asset& a : set.assets) {
       content::writeAsset(out, a.name, a.bytes);

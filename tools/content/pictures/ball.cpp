@@ -21,12 +21,12 @@ IndexedImage marble() {
   IndexedImage image(256, 256);
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
-      float u = x / 64.0f, v = y / 64.0f;  // four noise periods across the tile
-      float warp = fractalNoise(u, v, 5, 401, 4);
-      float warp2 = fractalNoise(u + 9, v + 3, 5, 409, 4);
-      float flow = fractalNoise(u + warp * 2.0f, v + warp2 * 2.0f, 5, 419, 4);
+      float u = x / 128.0f, v = y / 128.0f;  // two noise periods across the tile
+      float warp = fractalNoise(u, v, 5, 401, 2);
+      float warp2 = fractalNoise(u + 8, v + 2, 5, 409, 2);
+      float flow = fractalNoise(u + warp * 1.5f, v + warp2 * 1.5f, 5, 419, 2);
       // Veins: the bands follow the flow, eight of them through one cycle.
-      float t = flow * 3.0f + std::sin(float(x) / 256.0f * 2.0f * 3.14159265f) * 0.15f;
+      float t = flow * 1.6f + std::sin(float(x) / 256.0f * 2.0f * 3.14159265f) * 0.15f;
       t -= std::floor(t);
       int band = int(t * 8.0f) & 7;
       float within = t * 8.0f - std::floor(t * 8.0f);

@@ -28,8 +28,8 @@ float ellipseDistance(float x, float y, float cx, float cy, float rx, float ry) 
 
 KestrelSample kestrel(float x, float y) {
   float ax = std::fabs(x);
-  float body = std::min(ellipseDistance(x, y, 0, 0.02f, 0.095f, 0.30f), ellipseDistance(x, y, 0, 0.33f, 0.085f, 0.09f));
-  float beak = ellipseDistance(x, y, 0, 0.43f, 0.03f, 0.04f);
+  float body = std::min(ellipseDistance(x, y, 0, 0.02f, 0.095f, 0.30f), ellipseDistance(x, y, 0, 0.31f, 0.075f, 0.085f));
+  float beak = ellipseDistance(x, y, 0, 0.39f, 0.025f, 0.035f);
   body = std::min(body, beak);
   float wings = polygonDistance(ax, y, wing, wingPoints);
   float tails = polygonDistance(x, y, tail, tailPoints);

@@ -21,7 +21,7 @@ PaletteColors logoPalette() {
   return p;
 }
 
-constexpr float birdX = 0.17f, birdY = -0.25f, birdScale = 0.33f, birdTurn = 0.38f;
+constexpr float birdX = -0.02f, birdY = -0.22f, birdScale = 0.29f, birdTurn = 0.42f;
 
 // The bird's frame from display coordinates.
 void birdFrame(float x, float y, float& bx, float& by) {

@@ -70,14 +70,8 @@ Color title(float u, float v) {
   float sx = x - sunX, sy = y - (planetY - std::sqrt(planetR * planetR - sunX * sunX) - 0.006f);
   float sr = std::hypot(sx, sy);
   c = c + rgb(255, 250, 230) * std::exp(-sr * sr / 0.00018f);
-  c = c + rgb(255, 170, 80) * (0.6f * std::exp(-sr / 0.05f));
+  c = c + rgb(255, 170, 80) * (0.5f * std::exp(-sr * sr / 0.0012f));
   c = c + rgb(255, 200, 140) * (0.55f * std::exp(-sy * sy / 0.00004f) * std::exp(-std::fabs(sx) / 0.35f));
-  for (int g = 1; g <= 3; ++g) {
-    float t = -0.55f * g;
-    float gx = x - (sunX + sunX * t * 1.4f), gy = y - (0.22f + -0.15f * t);
-    float gd = std::hypot(gx, gy);
-    c = c + rgb(90, 140, 255) * (0.12f * smoothstep(0.03f * g, 0.028f * g, gd) * smoothstep(0.0f, 0.03f * g, gd));
-  }
   return c;
 }
 

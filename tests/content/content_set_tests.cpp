@@ -1,0 +1,272 @@
+// The generated content read back: file formats, sizes, the demo's own readers, the archive.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "content_set.h"
+#include "engine/color_map.h"
+#include "engine/material.h"
+#include "engine/world.h"
+#include "font_sheet.h"
+#include "pack/archive.h"
+#include "pack/pack_file.h"
+#include "packer/archive_writer.h"
+
+namespace {
+
+using content::Bytes;
+
+const content::ContentSet& generated() {
+  static const content::ContentSet set = content::buildContent(VANTORIN_FONT_FILE, VANTORIN_CONTENT_SOURCE);
+  return set;
+}
+
+const Bytes& asset(const std::string& name) {
+  for (const content::Asset& a : generated().assets)
+    if (a.name == name) return a.bytes;
+  ADD_FAILURE() << "no asset " << name;
+  static const Bytes none;
+  return none;
+}
+
+int word(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+
+// The set packed by our archive writer and opened as the demo opens "vantorin.dat".
+class ContentArchive : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::vector<ArchiveMember> members;
+    for (const content::Asset& a : generated().assets) members.push_back(makeMember(memberName(a.name), a.bytes));
+    path_ = (std::filesystem::temp_directory_path() / "content_tests_vantorin.dat").string();
+    Bytes file = layoutArchive(members);
+    std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    archive_ = new PackArchive;
+    ASSERT_EQ(archive_->open(path_.c_str()), 1);
+  }
+  static void TearDownTestSuite() {
+    delete archive_;
+    std::filesystem::remove(path_);
+  }
+  static Bytes readMember(const std::string& name, const char* mode = "rb") {
+    Bytes out;
+    PackFile* f = ZPfopen(name.c_str(), mode);
+    if (!f) return out;
+    for (int c = ZPgetc(f); c != -1; c = ZPgetc(f)) out.push_back(std::uint8_t(c));
+    ZPfclose(f);
+    return out;
+  }
+  static inline PackArchive* archive_ = nullptr;
+  static inline std::string path_;
+};
+
+TEST(GeneratedContent, PalettesHave256Entries) {
+  for (const char* name : {"font.bpl", "kestpic.bpl", "space.bpl", "vantopic.bpl", "endscr.bpl", "credit.bpl",
+                           "lball.bpl", "wormhole.bpl"}) {
+    const Bytes& b = asset(name);
+    ASSERT_EQ(b.size(), 2u + 3 * 256) << name;
+    EXPECT_EQ(word(b, 0), 256) << name;
+  }
+}
+
+TEST(GeneratedContent, PicturesFitTheirScreens) {
+  struct Pair {
+    const char *low, *high;
+  };
+  for (Pair p : {Pair{"kestpic.raw", "kestpics.raw"}, Pair{"vantopic.raw", "vantopcs.raw"},
+                 Pair{"endscr.raw", "endscrs.raw"}, Pair{"credit.raw", "credits.raw"}}) {
+    const Bytes &low = asset(p.low), &high = asset(p.high);
+    int lw = word(low, 0), lh = word(low, 2), hw = word(high, 0), hh = word(high, 2);
+    EXPECT_EQ(low.size(), 4u + std::size_t(lw) * lh) << p.low;
+    EXPECT_EQ(high.size(), 4u + std::size_t(hw) * hh) << p.high;
+    EXPECT_TRUE(lw > 64 && lh > 64 && lw <= 320 && lh <= 200) << p.low;  // the glow needs more than 64
+    EXPECT_TRUE(hw > 320 && hw <= 640 && hh <= 480) << p.high;
+  }
+}
+
+TEST(GeneratedContent, BallIs256SquareWithEightRampsDarkToBright) {
+  const Bytes& raw = asset("lball.raw");
+  ASSERT_EQ(raw.size(), 4u + 65536);
+  EXPECT_EQ(word(raw, 0), 256);
+  EXPECT_EQ(word(raw, 2), 256);
+  const Bytes& pal = asset("lball.bpl");
+  for (int band = 0; band < 8; ++band)
+    for (int shade = 1; shade < 32; ++shade) {
+      auto sum = [&](int i) { return pal[2 + 3 * i] + pal[3 + 3 * i] + pal[4 + 3 * i]; };
+      EXPECT_GT(sum(band * 32 + shade), sum(band * 32 + shade - 1)) << band << " " << shade;
+    }
+}
+
+// Cuts the font picture into cells the way the demo's font loader does.
+struct ParsedFont {
+  int height = 0;
+  std::vector<int> widths;
+};
+
+ParsedFont parseFont(const Bytes& raw) {
+  int w = word(raw, 0), h = word(raw, 2);
+  auto px = [&](int x, int y) { return raw[4 + std::size_t(y) * w + x]; };
+  ParsedFont f;
+  while (1 + f.height < h && px(1, 1 + f.height) != 255) ++f.height;
+  int x = 1, y = 1;
+  for (std::size_t k = 0; k < content::fontCharacterOrder().size() && y + f.height < h; ++k) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      int l = 0;
+      while (x + l < w - 1 && px(x + l, y) != 255) ++l;
+      if (x + l < w - 1) {
+        f.widths.push_back(l);
+        x += l + 1;
+        break;
+      }
+      x = 1, y += f.height + 1;
+      if (y + f.height >= h) break;
+    }
+  }
+  return f;
+}
+
+TEST(GeneratedContent, FontSheetHoldsEveryGlyphAtItsHeight) {
+  const Bytes& raw = asset("font.raw");
+  ParsedFont f = parseFont(raw);
+  EXPECT_GE(f.height, 32);
+  EXPECT_LE(f.height, 40);
+  ASSERT_EQ(int(f.widths.size()), content::fontGlyphCount);
+  for (int width : f.widths) EXPECT_GE(width / 2, 2);  // still a glyph when halved
+  // Border pixels only on the frame, the rows after each glyph row and the columns after cells.
+  int w = word(raw, 0), h = word(raw, 2);
+  for (int y = 1; y < h; ++y) {
+    bool borderRow = (y - 1) % (f.height + 1) == f.height;
+    for (int x = 1; x < w - 1; ++x) {
+      if (raw[4 + std::size_t(y) * w + x] != 255 || borderRow) continue;
+      int top = y - (y - 1) % (f.height + 1);
+      EXPECT_EQ(raw[4 + std::size_t(top) * w + x], 255) << "stray border pixel at " << x << "," << y;
+    }
+  }
+  // The palette's greys give each index its own level.
+  const Bytes& pal = asset("font.bpl");
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(((pal[2 + 3 * i] + pal[3 + 3 * i] + pal[4 + 3 * i]) / 3) >> 3, i);
+}
+
+// Width of a text in the font, full size and halved, as the demo renders it.
+std::pair<int, int> textWidth(const std::string& line) {
+  static const ParsedFont f = parseFont(asset("font.raw"));
+  const std::string& order = content::fontCharacterOrder();
+  int full = 0, half = 0;
+  for (char c : line) {
+    if (c == ' ') {
+      full += 32, half += 16;
+    } else if (auto k = order.find(c); k != std::string::npos) {
+      full += f.widths[k], half += f.widths[k] / 2;
+    } else {
+      ADD_FAILURE() << "no glyph for '" << c << "' in \"" << line << "\"";
+    }
+  }
+  return {full, half};
+}
+
+std::vector<std::string> lines(const Bytes& text) {
+  std::vector<std::string> out;
+  std::istringstream in(std::string(text.begin(), text.end()));
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(GeneratedContent, GreetingsFitTheScreenAndEndWithTheMarker) {
+  std::vector<std::string> greets = lines(asset("greets.txt"));
+  ASSERT_FALSE(greets.empty());
+  EXPECT_EQ(greets.back(), "---");
+  EXPECT_GE(greets.size(), 26u);
+  EXPECT_LE(greets.size(), 40u);
+  for (std::size_t i = 0; i + 1 < greets.size(); ++i) {
+    EXPECT_LE(greets[i].size(), 77u);  // read in one piece of 78 with its line feed
+    auto [full, half] = textWidth(greets[i]);
+    EXPECT_LT(full, 640) << greets[i];  // placed at random below width - w
+    EXPECT_LT(half, 320) << greets[i];
+  }
+}
+
+TEST(GeneratedContent, CreditPagesHoldAtMostSixLinesThatFit) {
+  std::vector<std::string> credits = lines(asset("credits.txt"));
+  int pages = 1, onPage = 0;
+  for (const std::string& line : credits) {
+    if (line == "---") {
+      ++pages, onPage = 0;
+      continue;
+    }
+    ++onPage;
+    EXPECT_LE(onPage, 6) << line;
+    auto [full, half] = textWidth(line);
+    EXPECT_LE(full, 640) << line;
+    EXPECT_LE(half, 320) << line;
+  }
+  EXPECT_LE(pages, 10);  // pages turn every 5 s from 5 s; the picture fades at 55 s
+  const Bytes& raw = asset("credits.txt");
+  EXPECT_EQ(raw.back(), '\n');  // a last line without its line end would be lost
+}
+
+TEST(GeneratedContent, ClosingScreenIsAFullTextPageLeavingThePromptRowFree) {
+  const Bytes& info = asset("info.bin");
+  ASSERT_EQ(info.size(), 4000u);
+  for (std::size_t i = 1; i < info.size(); i += 2) EXPECT_EQ(info[i] & 0x80, 0) << "blinking cell " << i / 2;
+  for (int row = 22; row < 25; ++row)
+    for (int col = 0; col < 80; ++col) EXPECT_EQ(info[(row * 80 + col) * 2], ' ') << row << "," << col;
+}
+
+TEST(GeneratedContent, GeneratingTwiceGivesTheSameBytes) {
+  content::ContentSet again = content::buildContent(VANTORIN_FONT_FILE, VANTORIN_CONTENT_SOURCE);
+  ASSERT_EQ(again.assets.size(), generated().assets.size());
+  for (std::size_t i = 0; i < again.assets.size(); ++i) {
+    EXPECT_EQ(again.assets[i].name, generated().assets[i].name);
+    EXPECT_TRUE(again.assets[i].bytes == generated().assets[i].bytes) << again.assets[i].name;
+  }
+}
+
+TEST_F(ContentArchive, EveryMemberReadsBackIdentical) {
+  for (const content::Asset& a : generated().assets) EXPECT_TRUE(readMember(a.name) == a.bytes) << a.name;
+}
+
+TEST_F(ContentArchive, ColorMapsBrightenFromRowZeroToFullColourAtRow31) {
+  for (const char* name : {"kestpic.cmp", "wormhole.cmp"}) {
+    World world;
+    loadColorMap(&world, name);
+    ColorMap* map = world.findColorMap(name);
+    ASSERT_NE(map, nullptr) << name;
+    std::string paletteName = std::string(name).substr(0, std::string(name).find('.')) + ".bpl";
+    Bytes pal = readMember(paletteName);
+    ASSERT_EQ(pal.size(), 770u);
+    auto brightness = [&](int i) { return pal[2 + 3 * i] + pal[3 + 3 * i] + pal[4 + 3 * i]; };
+    long previous = -1;
+    for (int row = 0; row < 32; ++row) {
+      long total = 0;
+      for (int c = 0; c < 256; ++c) total += brightness(map->table[row][c]);
+      EXPECT_GT(total, previous) << name << " row " << row;
+      previous = total;
+    }
+    for (int c = 0; c < 256; ++c) {
+      EXPECT_LE(brightness(map->table[0][c]), 3 * 12) << name << " row 0 is near black";
+      EXPECT_EQ(brightness(map->table[31][c]), brightness(c)) << name << " row 31 keeps colour " << c;
+    }
+  }
+}
+
+TEST_F(ContentArchive, WormholeMaterialsLoadWithPowerOfTwoTextures) {
+  World world;
+  loadMaterials(&world, "wormhole.mcf");
+  for (const char* name : {"WORMHOLE1", "WORMHOLE2", "TUNNEL_CEILING", "TUNNEL_WALL", "TUNNEL_FLOOR"}) {
+    Material* m = world.findMaterial(name);
+    ASSERT_NE(m, nullptr) << name;
+    EXPECT_EQ(m->surfaceModel, 1) << name;
+    EXPECT_EQ(m->shadingModel, 2) << name;
+    ASSERT_NE(m->colorMap, nullptr) << name;
+    ASSERT_NE(m->texture, nullptr) << name;
+    auto powerOfTwo = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
+    EXPECT_TRUE(powerOfTwo(m->textureWidth) && powerOfTwo(m->textureHeight)) << name;
+  }
+  EXPECT_EQ(world.findMaterial("WORMHOLE1")->textureWidth, 64);
+  EXPECT_EQ(world.findMaterial("WORMHOLE2")->textureHeight, 64);
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+// The whole content set in archive order.
+#include "content_set.h"
+
+namespace content {
+
+ContentSet buildContent(const std::string& fontFile, const std::string& sourceFolder) {
+  ContentSet set;
+  addFont(set, fontFile);
+  addLogo(set);
+  addSpace(set);
+  addTitle(set);
+  addEndScreens(set);
+  addBall(set);
+  addWormhole(set);
+  addTexts(set, sourceFolder);
+  return set;
+}
+
+}  // namespace content
