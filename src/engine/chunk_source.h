@@ -1,9 +1,8 @@
 #pragma once
 // Little-endian reading and the chunk walk of 3DS files. A walk visits the sub-chunks of
-// [begin, end): each chunk is identifier (u16), length (u32, header included), data. It stops
-// early, as a normal end, at the end of the file between chunks and at a length that is shorter
-// than a header or reaches past the enclosing chunk (so it can neither hang nor wander); it
-// fails at the identifier 0xFFFF and when the file ends inside a chunk.
+// [begin, end): each chunk is identifier (u16), length (u32, header included), data. A length
+// shorter than a header or reaching past the enclosing chunk ends the walk normally (so it can
+// neither hang nor wander); the identifier 0xFFFF and a file shorter than its chunks say fail it.
 #include <cstdint>
 
 struct PackFile;
@@ -32,13 +31,9 @@ public:
     template <class Handler>
     Walk walk(long begin, long end, Handler&& handle) {
         for (long pos = begin; pos < end;) {
-            uint8_t bytes[2];
-            if (!seek(pos)) return Walk::Done;
-            int got = readSome(bytes, 2);
-            if (got == 0) return Walk::Done;
-            if (got < 2) return Walk::Failed;
-            uint16_t id = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-            if (id == 0xFFFF) return Walk::Failed;
+            if (!seek(pos)) return Walk::Failed;
+            uint16_t id = u16();
+            if (truncated_ || id == 0xFFFF) return Walk::Failed;
             uint32_t length = u32();
             if (truncated_) return Walk::Failed;
             if (length < 6 || static_cast<int64_t>(length) > static_cast<int64_t>(end) - pos) return Walk::Done;

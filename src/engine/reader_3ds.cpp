@@ -142,6 +142,7 @@ int Reader3DS::read() {
         return 0;
     }
     long end = static_cast<long>(in.u32());
+    if (in.truncated()) return 0;
     Walk w = in.walk(6, end, [&](const Chunk& editor) {
         if (editor.id != 0x3D3D) return Walk::Done;
         return in.walk(editor.start + 6, editor.end, [&](const Chunk& object) {

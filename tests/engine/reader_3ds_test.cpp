@@ -1,0 +1,318 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chunk_writer.h"
+#include "engine/light.h"
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/reader_3ds.h"
+#include "engine/world.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using namespace chunks;
+
+struct Read3DS : ::testing::Test {
+    ScratchDir dir;
+    World world;
+    Reader3DS reader;
+
+    // Reads bytes as a file; returns read()'s result. Debug lines of clear go to a string.
+    int read(const std::string& bytes) {
+        std::string path = dir.write("m.3ds", bytes);
+        EXPECT_EQ(reader.open(path.c_str()), 1);
+        return reader.read();
+    }
+    int readAndBuild(const std::string& bytes, SceneNode* parent = nullptr) {
+        int result = read(bytes);
+        reader.build(&world, parent);
+        reader.close();
+        reader.clear();
+        return result;
+    }
+    int meshCount() {
+        int n = 0;
+        for (ListIterator<Mesh> it(world.meshes); it.current(); it.next()) ++n;
+        return n;
+    }
+};
+
+void expectNear(const Vec3& a, const Vec3& b, float tol = 1e-5f) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST_F(Read3DS, MeshWithoutMatrixKeepsItsVerticesUnderAnIdentityNode) {
+    SceneNode* parent = new SceneNode(&world, "parent", nullptr);
+    std::string bytes =
+        file(object("tri", trimesh(vertices({{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}) + faces({{0, 1, 2}, {2, 1, 0}}))));
+    ASSERT_EQ(readAndBuild(bytes, parent), 1);
+    Mesh* mesh = world.findMesh("tri");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->parent, parent);
+    EXPECT_EQ(parent->childMeshes.first(), mesh);
+    Matrix id;
+    identity(id);
+    for (int r = 0; r < 4; ++r) expectNear(mesh->local.rows[r], id.rows[r], 0.0f);
+    ASSERT_EQ(mesh->vertexCount, 3);
+    expectNear(mesh->vertices[2].local, {7, 8, 10}, 0.0f);
+    ASSERT_EQ(mesh->faceCount, 2);
+    EXPECT_EQ(mesh->faces[1].v[0], &mesh->vertices[2]);
+    EXPECT_EQ(world.faceTotal, 2);
+    EXPECT_FLOAT_EQ(mesh->radius, std::sqrt(49.0f + 64.0f + 100.0f));
+    // No material loaded: everything on a new gouraud "default", normals built.
+    Material* def = world.findMaterial("default");
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->shadingModel, 2);
+    EXPECT_EQ(def->surfaceModel, 0);
+    EXPECT_EQ(mesh->faces[0].material, def);
+    EXPECT_GT(mesh->normalCount, 0);
+    EXPECT_NE(mesh->faces[0].n[2], nullptr);
+    EXPECT_EQ(mesh->vertices[0].useCount, 2);
+}
+
+TEST_F(Read3DS, MeshMatrixMovesVerticesIntoTheMeshFrame) {
+    // Local X along world Y, local Y along -X, origin at (10, 20, 30).
+    std::vector<std::vector<float>> points = {{10, 20, 30}, {12, 21, 30}, {9, 25, 33}};
+    ASSERT_EQ(readAndBuild(file(object("turned", trimesh(vertices(points) + faces({{0, 1, 2}}) +
+                                                         meshMatrix({0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 20, 30}))))),
+              1);
+    Mesh* mesh = world.findMesh("turned");
+    ASSERT_NE(mesh, nullptr);
+    expectNear(mesh->vertices[0].local, {0, 0, 0});
+    expectNear(mesh->vertices[1].local, {1, -2, 0});
+    for (int i = 0; i < 3; ++i) {
+        Vec3 back;
+        transformPoint(back, mesh->vertices[i].local, mesh->local);
+        expectNear(back, {points[i][0], points[i][1], points[i][2]});
+    }
+}
+
+TEST_F(Read3DS, OnlyTheFirstChunkOfEachKindIsUsed) {
+    std::string parts = vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + vertices({{5, 5, 5}, {6, 6, 6}, {7, 7, 7}, {8, 8, 8}}) +
+                        faces({{0, 1, 2}}) + faces({{2, 1, 0}, {0, 1, 2}}) +
+                        meshMatrix({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}) + meshMatrix({1, 0, 0, 0, 1, 0, 0, 0, 1, 9, 9, 9});
+    ASSERT_EQ(readAndBuild(file(object("m", trimesh(parts)))), 1);
+    Mesh* mesh = world.findMesh("m");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->vertexCount, 3);
+    EXPECT_EQ(mesh->faceCount, 1);
+    EXPECT_EQ(mesh->local.rows[3].x, 0.0f);
+}
+
+TEST_F(Read3DS, LightsGetPositionAndIntensity) {
+    ASSERT_EQ(readAndBuild(file(object("lamp", light(1, 2, 3, colour(0.3f, 0.6f, 0.9f))) + object("plain", light(4, 5, 6)))), 1);
+    Light* lamp = world.lights.findByName("lamp");
+    Light* plain = world.lights.findByName("plain");
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(lamp->intensity, 0.6f);
+    EXPECT_EQ(plain->intensity, 1.0f);
+    EXPECT_EQ(lamp->lightType, 1);
+    expectNear(lamp->local.rows[3], {1, 2, 3}, 0.0f);
+    expectNear(lamp->local.rows[0], {1, 0, 0}, 0.0f);
+}
+
+TEST_F(Read3DS, MaterialGroupsAndTheDefaultMaterial) {
+    Material* red = new Material(&world, "red");
+    Material* blue = new Material(&world, "blue");
+    Material* def = new Material(&world, "default");
+    red->shadingModel = blue->shadingModel = 1;
+    std::string groups = group("red", {0, 1, 99}) + group("blue", {1, 2}) + group("missing", {3});
+    ASSERT_EQ(readAndBuild(file(object("m", trimesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}) +
+                                                    faces({{0, 1, 2}, {1, 3, 2}, {0, 2, 1}, {1, 2, 3}}, groups))))),
+              1);
+    Mesh* mesh = world.findMesh("m");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->faces[0].material, red);
+    EXPECT_EQ(mesh->faces[1].material, red);  // the earlier group in the file wins
+    EXPECT_EQ(mesh->faces[2].material, blue);
+    EXPECT_EQ(mesh->faces[3].material, def);  // an unknown material leaves the face on "default"
+    EXPECT_EQ(world.findMaterial("default"), def);
+    int materials = 0;
+    for (ListIterator<Material> it(world.materials); it.current(); it.next()) ++materials;
+    EXPECT_EQ(materials, 3);
+}
+
+TEST_F(Read3DS, PlanarMappingGivesTexturedFacesTexelCoordinates) {
+    Material* tex = new Material(&world, "tex");
+    tex->surfaceModel = 1;
+    tex->shadingModel = 1;
+    tex->textureWidth = 64;
+    tex->textureHeight = 32;
+    // Icon moved by (10, 0, 0); plan 1 x 0.5 becomes 200 x 100.
+    std::string map = mapping({1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 0, 0}, 1.0f, 0.5f);
+    std::string parts = vertices({{10, 0, 0}, {60, 0, 0}, {10, 25, 0}, {-100, 0, 0}}) +
+                        faces({{0, 1, 2}, {3, 1, 2}}, group("tex", {0}) + map);
+    ASSERT_EQ(readAndBuild(file(object("m", trimesh(parts)))), 1);
+    Mesh* mesh = world.findMesh("m");
+    ASSERT_NE(mesh, nullptr);
+    // u = trunc((x - 10 + 100) / 200 * 64), v = trunc((y + 100) / 100 * 32)
+    EXPECT_EQ(mesh->faces[0].uv[0].u, 32);
+    EXPECT_EQ(mesh->faces[0].uv[0].v, 32);
+    EXPECT_EQ(mesh->faces[0].uv[1].u, 48);
+    EXPECT_EQ(mesh->faces[0].uv[2].v, 40);
+    // The default material is solid: no mapping.
+    EXPECT_EQ(mesh->faces[1].uv[0].u, 0);
+}
+
+TEST_F(Read3DS, ZeroPlanSizeGivesZeroCoordinates) {
+    Material* tex = new Material(&world, "tex");
+    tex->surfaceModel = 1;
+    tex->textureWidth = tex->textureHeight = 16;
+    std::string map = mapping({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, 0.0f, 0.0f);
+    std::string parts = vertices({{10, 0, 0}, {60, 0, 0}, {10, 25, 0}}) + faces({{0, 1, 2}}, group("tex", {0}) + map);
+    ASSERT_EQ(readAndBuild(file(object("m", trimesh(parts)))), 1);
+    EXPECT_EQ(world.findMesh("m")->faces[0].uv[1].u, 0);
+}
+
+TEST_F(Read3DS, BuildTwiceConvertsMeshesOnceAndLightsTwice) {
+    read(file(triangleMesh("m") + object("lamp", light(0, 0, 0))));
+    reader.build(&world, nullptr);
+    reader.build(&world, nullptr);
+    EXPECT_EQ(meshCount(), 1);
+    int lights = 0;
+    for (ListIterator<Light> it(world.lights); it.current(); it.next()) ++lights;
+    EXPECT_EQ(lights, 2);
+    EXPECT_EQ(world.faceTotal, 1);
+}
+
+TEST_F(Read3DS, DuplicateNamesFindTheFirstMeshOfTheFile) {
+    std::string first = object("twin", trimesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + faces({{0, 1, 2}})));
+    std::string second = object("twin", trimesh(vertices({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {3, 3, 3}}) + faces({{0, 1, 2}})));
+    ASSERT_EQ(readAndBuild(file(first + second)), 1);
+    EXPECT_EQ(world.findMesh("twin")->vertexCount, 3);
+}
+
+TEST_F(Read3DS, RefusalsAndFailures) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int result;
+        int meshes;
+    };
+    std::string good = triangleMesh("good");
+    std::string badId = u16(0xFFFF) + u32(6);
+    const Case cases[] = {
+        {"not a 3DS file", chunk(0x1234, ""), 0, 0},
+        {"empty file", "", 0, 0},
+        {"0xFFFF after a mesh", file(good + badId), 0, 1},
+        {"0xFFFF inside a mesh drops it", file(good + object("bad", trimesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                                                             faces({{0, 1, 2}}) + badId))),
+         0, 1},
+        {"mesh without faces", file(object("v", trimesh(vertices({{0, 0, 0}})))), 1, 0},
+        {"mesh without vertices", file(object("f", trimesh(faces({{0, 1, 2}})))), 1, 0},
+        {"other chunks are skipped", file(chunk(0xAFFF, "material") + good + object("cam", chunk(0x4700, floats({1, 2, 3})))), 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        Reader3DS r;
+        std::string path = dir.write("case.3ds", c.bytes);
+        ASSERT_EQ(r.open(path.c_str()), 1);
+        EXPECT_EQ(r.read(), c.result);
+        if (c.result == 0 && c.bytes.substr(0, 2) != u16(0x4D4D)) {
+            EXPECT_EQ(r.file, nullptr);
+        }
+        r.build(&w, nullptr);
+        int n = 0;
+        for (ListIterator<Mesh> it(w.meshes); it.current(); it.next()) ++n;
+        EXPECT_EQ(n, c.meshes);
+    }
+}
+
+TEST_F(Read3DS, ReadWithoutFileOrOpenFailure) {
+    EXPECT_EQ(reader.read(), 0);
+    EXPECT_EQ(reader.open(dir.file("absent.3ds").c_str()), 0);
+    EXPECT_EQ(reader.read(), 0);
+    reader.build(&world, nullptr);
+    EXPECT_EQ(meshCount(), 0);
+}
+
+TEST_F(Read3DS, ClearPrintsTheUnbuiltMeshes) {
+    read(file(triangleMesh("a") + triangleMesh("b")));
+    const void* newest = reader.meshes;
+    const void* vertices = reader.meshes->vertexList;
+    const void* faceList = reader.meshes->faceList;
+    ::testing::internal::CaptureStdout();
+    reader.clear();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "Mesh at %p:\n  vertices at %p:\n  faces at %p:\n", newest, vertices, faceList);
+    EXPECT_EQ(out.substr(0, std::strlen(expected)), expected);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 6);
+    EXPECT_EQ(reader.meshes, nullptr);
+
+    read(file(triangleMesh("a")));
+    reader.build(&world, nullptr);
+    ::testing::internal::CaptureStdout();
+    reader.clear();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+// Hardening: damaged files end their walk or fail, never hang or read out of bounds.
+TEST_F(Read3DS, EveryTruncationOfAFileIsSafe) {
+    std::string whole = file(triangleMesh("a", chunk(0x4160, floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3}))) +
+                             object("l", light(1, 2, 3, colour(1, 1, 1))));
+    for (size_t n = 0; n < whole.size(); ++n) {
+        World w;
+        Reader3DS r;
+        std::string path = dir.write("cut.3ds", whole.substr(0, n));
+        r.open(path.c_str());
+        EXPECT_EQ(r.read(), 0) << n;  // every cut lands inside some chunk
+        r.build(&w, nullptr);
+        for (ListIterator<Mesh> it(w.meshes); Mesh* m = it.current(); it.next()) EXPECT_EQ(m->vertexCount, 3);
+    }
+}
+
+TEST_F(Read3DS, BadChunkLengthsEndTheirWalk) {
+    std::string mesh = triangleMesh("a");
+    std::string zeroLength = u16(0x4000) + u32(0) + "junk";
+    std::string pastParent = u16(0x4000) + u32(100000) + "junk";
+    std::string tooShort = u16(0x4000) + u32(3) + "junk";
+    for (const std::string& bad : {zeroLength, pastParent, tooShort}) {
+        World w;
+        Reader3DS r;
+        r.open(dir.write("bad.3ds", file(mesh + bad + triangleMesh("after"))).c_str());
+        EXPECT_EQ(r.read(), 1);
+        r.build(&w, nullptr);
+        EXPECT_NE(w.findMesh("a"), nullptr);
+        EXPECT_EQ(w.findMesh("after"), nullptr);  // the walk ended at the bad chunk
+    }
+}
+
+TEST_F(Read3DS, FacesOutsideTheVertexListAreDropped) {
+    std::string parts = vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                        faces({{0, 1, 2}, {0, 1, 3}, {2, 1, 0}}, group("red", {1, 2}));
+    Material* red = new Material(&world, "red");
+    ASSERT_EQ(readAndBuild(file(object("m", trimesh(parts)))), 1);
+    Mesh* mesh = world.findMesh("m");
+    ASSERT_EQ(mesh->faceCount, 2);
+    EXPECT_EQ(world.faceTotal, 2);
+    EXPECT_EQ(mesh->faces[1].v[0], &mesh->vertices[2]);
+    EXPECT_EQ(mesh->faces[1].material, red);  // file face 2 kept its group
+    EXPECT_NE(mesh->faces[0].material, red);
+}
+
+TEST_F(Read3DS, LongNamesAreCut) {
+    std::string longName(300, 'n');
+    ASSERT_EQ(readAndBuild(file(triangleMesh(longName, chunk(0x4130, "")) +
+                                object("m2", trimesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                                     faces({{0, 1, 2}}, group(longName, {0})))))),
+              1);
+    EXPECT_NE(world.findMesh(longName.substr(0, 127).c_str()), nullptr);
+    Material* m = new Material(&world, longName.substr(0, 127).c_str());
+    (void)m;
+    EXPECT_NE(world.findMesh("m2"), nullptr);
+}
+
+}  // namespace
