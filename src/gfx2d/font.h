@@ -1,0 +1,22 @@
+#pragma once
+// The proportional bitmap font cut out of "font.raw". Glyph pixels are brightness levels 0..31.
+// Texts are byte strings in code page 437.
+#include <cstdint>
+
+struct Screen;
+
+struct Font {
+    int glyphWidth[256];  // 0 for codes without a glyph; the space has a width but no pixels
+    int glyphHeight;
+    uint8_t* glyphPixels[256];  // glyphWidth x glyphHeight levels, row-major; null when none
+};
+
+extern Font font;
+
+// Fills the font from "font.raw" and "font.bpl"; glyphs are halved on a 320-pixel-wide screen.
+// Without the files every text renders with width 0 (the space keeps its width).
+void loadFont(const Screen& screen);
+
+// A new width x height bitmap of levels 0..31 (freed with delete[]); width is the sum of the
+// characters' widths, height glyphHeight.
+uint8_t* renderText(const char* text, int& width, int& height);

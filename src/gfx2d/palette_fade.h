@@ -1,0 +1,7 @@
+#pragma once
+// Fading: a working palette holds the picture palette scaled to a level.
+struct Palette;
+
+// Every component of `work` becomes source component x level >> 8 (level 0 black .. 256 full).
+// Works on the first min(source, work) entries.
+void scalePalette(const Palette& source, int level, Palette& work);

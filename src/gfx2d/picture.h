@@ -1,0 +1,27 @@
+#pragma once
+// ".raw" pictures: width, height and one palette index per pixel, row-major, top row first.
+#include <cstdint>
+
+struct Screen;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    uint8_t* pixels = nullptr;  // width x height bytes, owned; null when empty
+
+    Picture() = default;
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+};
+
+// Reads a ".raw" picture through the file layer. A file that cannot be opened, or one whose
+// pixels are cut short, gives an empty picture (0 x 0, no pixels), which draws nothing.
+void readPicture(const char* name, Picture& picture);
+
+// The high-resolution variant when the screen is at least 640x480, else the low one.
+const char* pictureVariant(const Screen& screen, const char* low, const char* high);
+
+// Copies the picture into the back buffer centred: top-left at ((width - w) / 2,
+// (height - h) / 2). Pictures are made to fit their variant's screen; nothing is clipped.
+void placePicture(Screen& screen, const Picture& picture);

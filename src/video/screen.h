@@ -1,0 +1,22 @@
+#pragma once
+// The one display record. Kept apart from the display code so that the 2D layer can draw into
+// it without linking the display.
+#include <cstdint>
+
+#include "platform/frame_counter.h"
+
+struct Screen {
+    int width;
+    int height;
+    float aspect;  // vertical projection factor: 1.0 in VESA modes, 0.83 in 320x200
+    uint8_t* buffer;  // width x height palette indices, pitch = width
+    int vesa;
+    uint8_t modeInfo[256];  // VESA mode information block of the chosen mode
+    int window;  // 0 = window A, 1 = window B
+    uint32_t windowBase;  // linear address of the write window
+    int frameRate;  // always 70
+    pc::FrameCounter frameCount;  // display refreshes since the counter started
+};
+
+// The program's one screen, zeroed until initDisplay fills it.
+extern Screen screen;
