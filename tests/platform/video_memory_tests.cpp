@@ -1,0 +1,137 @@
+// Video RAM behind the bank windows: every byte of a banked copy lands where it belongs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/memory.h"
+#include "platform/video_card.h"
+#include "support/vga_program.h"
+
+namespace {
+
+void powerUp(const char* card) {
+    pc::MachineConfig config;
+    config.card = pc::findCard(card);
+    pc::resetMachine(config);
+}
+
+std::vector<uint8_t> pattern(int width, int height) {
+    std::vector<uint8_t> pixels(size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) pixels[size_t(y) * width + x] = uint8_t(x * 7 + y * 13 + (x >> 8));
+    }
+    return pixels;
+}
+
+void expectShown(const std::vector<uint8_t>& pixels, int width, int height) {
+    pc::Picture shown = pc::displayedPicture();
+    ASSERT_EQ(shown.width, width);
+    ASSERT_EQ(shown.height, height);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (test::identityIndex(shown, x, y) != pixels[size_t(y) * width + x] && ++wrong <= 3) {
+                ADD_FAILURE() << "pixel " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+struct BankCase {
+    const char* card;
+    uint16_t mode;
+    int width, height;
+    int window;
+    uint32_t segment, granularityKb;
+};
+
+TEST(BankedWrites, EveryByteLandsRight) {
+    const BankCase cases[] = {
+        {"default", 0x101, 640, 480, 0, 0xA000, 64},
+        {"default", 0x103, 800, 600, 0, 0xA000, 64},
+        {"gran4k", 0x101, 640, 480, 0, 0xA000, 4},  // banks overlap: each piece moves 16 banks on
+        {"gran4k", 0x105, 1024, 768, 0, 0xA000, 4},
+        {"winb", 0x101, 640, 480, 1, 0xB000, 64},
+    };
+    for (const BankCase& c : cases) {
+        SCOPED_TRACE(std::string(c.card) + " mode " + std::to_string(c.mode));
+        powerUp(c.card);
+        ASSERT_EQ(test::videoBios(0x4F02, c.mode).ax(), 0x004F);
+        test::uploadIdentityDac();
+        std::vector<uint8_t> pixels = pattern(c.width, c.height);
+        test::bankedCopy(pixels.data(), uint32_t(pixels.size()), c.window, c.segment * 16, c.granularityKb, 64);
+        expectShown(pixels, c.width, c.height);
+    }
+}
+
+TEST(BankedWrites, UnalignedPiecesWithSmallGranularity) {
+    // Start a copy 1000 bytes into video RAM: with 4 KB banks the first piece begins mid-window.
+    powerUp("gran4k");
+    ASSERT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x004F);
+    test::uploadIdentityDac();
+    std::vector<uint8_t> pixels = pattern(640, 480);
+    uint32_t start = 1000, total = uint32_t(pixels.size()) - start;
+    uint32_t offset = start, done = 0;
+    while (done < total) {
+        uint32_t bank = offset / 4096;
+        test::videoBios(0x4F05, 0, 0, uint16_t(bank));
+        uint32_t inWindow = offset - bank * 4096;
+        uint32_t piece = std::min(65536 - inWindow, total - done);
+        std::memcpy(pc::physical(0xA0000 + inWindow), pixels.data() + offset, piece);
+        done += piece;
+        offset += piece;
+    }
+    std::memset(pixels.data(), 0, start);  // never written: still clear from the mode set
+    expectShown(pixels, 640, 480);
+}
+
+TEST(BankedWrites, SingleByteThroughAnOverlappingBankChangesOnlyThatByte) {
+    powerUp("gran4k");
+    ASSERT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x004F);
+    test::uploadIdentityDac();
+    std::vector<uint8_t> pixels = pattern(640, 480);
+    test::bankedCopy(pixels.data(), uint32_t(pixels.size()), 0, 0xA0000, 4, 64);
+    for (uint32_t bank : {1u, 70u, 3u}) {
+        test::videoBios(0x4F05, 0, 0, uint16_t(bank));
+        pc::physical(0xA0000)[5] = 0xEE;
+        pixels[bank * 4096 + 5] = 0xEE;
+    }
+    expectShown(pixels, 640, 480);
+}
+
+TEST(BankedWrites, ReadOnlyWindowDropsWrites) {
+    powerUp("winb");
+    ASSERT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x004F);
+    test::uploadIdentityDac();
+    std::memset(pc::physical(0xA0000), 0x55, 100);  // window A only reads
+    test::videoBios(0x4F05, 0x0000, 0, 1);
+    test::videoBios(0x4F05, 0x0000, 0, 0);
+    EXPECT_EQ(pc::physical(0xA0000)[0], 0) << "window A shows video RAM again";
+    EXPECT_EQ(test::identityIndex(pc::displayedPicture(), 0, 0), 0);
+}
+
+TEST(BankedWrites, BankQueryAndRefusals) {
+    powerUp("default");
+    EXPECT_EQ(test::videoBios(0x4F05, 0, 0, 1).ax(), 0x014F) << "no VESA mode yet";
+    ASSERT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x004F);
+    EXPECT_EQ(test::videoBios(0x4F05, 0, 0, 3).ax(), 0x004F);
+    test::BiosResult query = test::videoBios(0x4F05, 0x0100);
+    EXPECT_EQ(query.ax(), 0x004F);
+    EXPECT_EQ(uint16_t(query.regs.edx), 3);
+    EXPECT_EQ(test::videoBios(0x4F05, 0x0001, 0, 1).ax(), 0x014F) << "this card has no window B";
+}
+
+TEST(Mode13h, WindowAtA0000IsTheWholePicture) {
+    powerUp("default");
+    test::videoBios(0x0013);
+    test::uploadIdentityDac();
+    std::vector<uint8_t> pixels = pattern(320, 200);
+    std::memcpy(pc::physical(0xA0000), pixels.data(), pixels.size());
+    expectShown(pixels, 320, 200);
+}
+
+}  // namespace
