@@ -35,8 +35,8 @@ struct SceneFixture {
     }
 
     // A mesh prepared as the loaders prepare theirs (uses, centroids, radius, normals).
-    Mesh* mesh(const std::vector<Vec3>& points, const std::vector<FaceSpec>& faces, SceneNode* parent = nullptr,
-               float creaseAngle = 1.0f) {
+    Mesh* mesh(const std::vector<Vec3>& points, const std::vector<FaceSpec>& faces,
+               SceneNode* parent = nullptr, float creaseAngle = 1.0f) {
         Mesh* m = new Mesh(&world, nullptr, parent);
         m->vertexCount = int(points.size());
         m->vertices = new Vertex[points.size()];

@@ -1,0 +1,184 @@
+// Painter's order: keys, the one-bit radix sort, and which face ends on top.
+#include "render/depth_sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/color_map.h"
+#include "render/fillers.h"
+#include "render/render.h"
+#include "scene_fixture.h"
+
+namespace {
+
+// Faces are only tags here: entry i carries &tags[i].
+struct Entries {
+    Face tags[8];
+    std::vector<DepthEntry> entries;
+
+    explicit Entries(const std::vector<int>& keys) {
+        for (size_t i = 0; i < keys.size(); ++i) entries.push_back({&tags[i], 0.0f, keys[i]});
+    }
+    std::vector<int> order() {
+        std::vector<DepthEntry> spare(entries.size());
+        DepthEntry* sorted = sortByKey(entries.data(), spare.data(), int(entries.size()));
+        std::vector<int> out;
+        for (size_t i = 0; i < entries.size(); ++i) out.push_back(int(sorted[i].face - tags));
+        return out;
+    }
+};
+
+TEST(DepthSort, DescendingKeysEqualKeysInCollectionOrder) {
+    EXPECT_EQ(Entries({5, 3, 5, 0, 65535, 3}).order(), (std::vector<int>{4, 0, 2, 1, 5, 3}));
+    EXPECT_EQ(Entries({0, 0, 0}).order(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Entries({1, 2, 4, 8, 256, 32768}).order(), (std::vector<int>{5, 4, 3, 2, 1, 0}));
+    // Only the low 16 bits take part: 65537 sorts as 1.
+    EXPECT_EQ(Entries({65537, 2, 0}).order(), (std::vector<int>{1, 0, 2}));
+}
+
+TEST(DepthSort, KeysSpanTheFramesRange) {
+    std::vector<DepthEntry> one{{nullptr, 1234.5f, -1}};
+    quantizeDepths(one.data(), 1);
+    EXPECT_EQ(one[0].key, 0);
+
+    std::vector<DepthEntry> same{{nullptr, 7.0f, -1}, {nullptr, 7.0f, -1}};
+    quantizeDepths(same.data(), 2);
+    EXPECT_EQ(same[0].key, 0);
+    EXPECT_EQ(same[1].key, 0);
+
+    std::vector<DepthEntry> range{{nullptr, 100.0f, -1}, {nullptr, 300.0f, -1}, {nullptr, 200.0f, -1}};
+    quantizeDepths(range.data(), 3);
+    EXPECT_EQ(range[0].key, 0);
+    EXPECT_GE(range[1].key, 65534);
+    EXPECT_LE(range[1].key, 65535);
+    EXPECT_EQ(range[2].key, int(100.0f * (65535.0f / 200.0f)));
+}
+
+// Two triangles over the same pixels; each solid, unlit, so it draws base + 31.
+struct Overlap : SceneFixture {
+    Overlap() : SceneFixture(64, 48, 64.0f) {}
+
+    Mesh* wall(float z, float dx, int base) {
+        // screen-sized, counter-clockwise, centred on (dx, 0, z)
+        const float s = z * 0.4f;
+        return triangle({dx - s, -s, z}, {dx - s, s, z}, {dx + s, s, z}, solid(0, base));
+    }
+    int centre() const { return at(32, 26); }
+};
+
+TEST(DepthSort, EqualDistancesDrawTheNewestMeshFirst) {
+    Overlap scene;
+    scene.wall(100, 0, 10);  // older mesh: ends on top
+    scene.wall(100, 0, 60);
+    render(*scene.camera);
+    EXPECT_EQ(scene.centre(), 10 + 31);
+}
+
+TEST(DepthSort, EqualDistancesWithinAMeshDrawInFaceOrder) {
+    Overlap scene;
+    scene.mesh({{-40, -40, 100}, {-40, 40, 100}, {40, 40, 100}},
+               {{{0, 1, 2}, scene.solid(0, 10)}, {{0, 1, 2}, scene.solid(0, 60)}});
+    render(*scene.camera);
+    EXPECT_EQ(scene.centre(), 60 + 31);
+}
+
+TEST(DepthSort, FartherFacesAreDrawnFirst) {
+    for (bool nearFirst : {true, false}) {
+        Overlap scene;
+        if (nearFirst) scene.wall(100, 0, 10);
+        scene.wall(400, 0, 60);
+        if (!nearFirst) scene.wall(100, 0, 10);
+        render(*scene.camera);
+        EXPECT_EQ(scene.centre(), 10 + 31) << nearFirst;
+    }
+}
+
+TEST(DepthSort, DistanceFromTheCameraNotDepth) {
+    // The side face has the smaller z (90) but its centroid is sqrt(80^2 + 90^2) = 120 away:
+    // it is drawn first, and the face straight ahead (100 away) covers it, although collection
+    // order alone (newest mesh first) would put the side face on top.
+    SceneFixture scene(64, 48, 16.0f);
+    Mesh* side = scene.triangle({-10, -60, 90}, {-10, 60, 90}, {260, 0, 90}, scene.solid(0, 60));
+    Mesh* ahead = scene.triangle({-60, -60, 100}, {-60, 60, 100}, {60, 60, 100}, scene.solid(0, 10));
+    render(*scene.camera);
+    ASSERT_EQ(ahead->faces[0].visible, 1);
+    ASSERT_EQ(side->faces[0].visible, 1);
+    int shared = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            // pixels of the side face right of the front face's hypotenuse stay visible
+            if (scene.at(x, y) == 60 + 31) {
+                EXPECT_GT(x - 32, y - 24) << x << "," << y;
+            }
+            shared += scene.at(x, y) == 10 + 31 && x >= 32;
+        }
+    }
+    EXPECT_GT(shared, 20);
+}
+
+TEST(DepthSort, NothingToDrawLeavesTheBuffer) {
+    SceneFixture empty(16, 16, 16.0f);
+    render(*empty.camera);
+    SceneFixture culled(16, 16, 16.0f);
+    culled.triangle({-30, -30, 100}, {30, 30, 100}, {-30, 30, 100}, culled.solid(0, 10, 0));  // back face
+    render(*culled.camera);
+    for (const SceneFixture* s : {&empty, &culled}) {
+        EXPECT_EQ(std::count(s->pixels.begin(), s->pixels.end(), 0), long(s->pixels.size()));
+    }
+}
+
+// drawFaces picks the filler from the material; each case must match the filler called directly.
+struct DispatchCase {
+    const char* what;
+    int surface, shading;
+    bool colorMap;
+    void (*filler)(Face&, Camera&);  // null: not drawn
+};
+
+TEST(DepthSort, MaterialSelectsTheFiller) {
+    const DispatchCase cases[] = {
+        {"solid gouraud, colour map", 0, 2, true, fillGouraudColorMap},
+        {"solid gouraud, slide", 0, 2, false, fillGouraudSlide},
+        {"solid flat, colour map", 0, 1, true, fillFlat},
+        {"solid none, slide", 0, 0, false, fillFlat},
+        {"texture gouraud", 1, 2, true, fillTextureGouraud},
+        {"texture flat", 1, 1, true, fillTextureFlat},
+        {"texture none", 1, 0, true, fillTextureFlat},
+        {"texture without colour map", 1, 1, false, nullptr},
+        {"unknown surface", 2, 1, true, nullptr},
+    };
+    for (const DispatchCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneFixture scene(64, 48, 64.0f);
+        Material* m = scene.solid(c.shading, 17);
+        m->surfaceModel = c.surface;
+        if (c.colorMap) {
+            m->colorMap = new ColorMap(&scene.world, "ramp");
+            for (int r = 0; r < 32; ++r)
+                for (int i = 0; i < 256; ++i) m->colorMap->table[r][i] = uint8_t(r * 7 + i);
+        }
+        m->texture = new uint8_t[16 * 16];
+        for (int i = 0; i < 256; ++i) m->texture[i] = uint8_t(i * 13);
+        m->textureWidth = m->textureHeight = 16;
+        Mesh* mesh = scene.mesh({{-40, -40, 100}, {-40, 40, 100}, {40, 40, 100}},
+                                {{{0, 1, 2}, m, {{{0, 0}, {0, 15}, {15, 15}}}}});
+        const float lights[] = {0.6f, 0.1f, 0.9f};
+        for (int i = 0; i < mesh->normalCount; ++i) mesh->normals[i].baseLight = lights[i];
+        render(*scene.camera);
+        std::vector<uint8_t> direct(scene.pixels.size(), 0);
+        if (c.filler) {
+            Camera& cam = *scene.camera;
+            uint8_t* drawn = cam.buffer;
+            cam.buffer = direct.data();
+            c.filler(mesh->faces[0], cam);
+            cam.buffer = drawn;
+        }
+        EXPECT_EQ(scene.pixels, direct);
+        if (c.filler) {
+            EXPECT_LT(std::count(direct.begin(), direct.end(), 0), long(direct.size()));
+        }
+    }
+}
+
+}  // namespace
