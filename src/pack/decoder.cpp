@@ -12,19 +12,6 @@ void BitReader::reset() {
     bitCount = 0;
 }
 
-int BitReader::getBits(int n, uint32_t* value) {
-    while (bitCount < n) {
-        uint32_t unit;
-        if (!fetch(userData, &unit)) return 0;
-        bitBuffer |= uint64_t(unit) << bitCount;
-        bitCount += fetchBits;
-    }
-    *value = uint32_t(bitBuffer & (~uint64_t(0) >> (64 - n)));
-    bitBuffer >>= n;
-    bitCount -= n;
-    return 1;
-}
-
 TreeDecoder::TreeDecoder(int symbolBits, BitReader* bits) : symbolBits(symbolBits), bits(bits) {}
 
 namespace {

@@ -21,8 +21,20 @@ struct BitReader {
     // Drops the bits not yet used; the stream position stays where it is.
     void reset();
 
-    // n from 1 to 32: returns 1 and the low n bits, or 0 when the stream ended.
-    int getBits(int n, uint32_t* value);
+    // n from 1 to 32: returns 1 and the low n bits, or 0 when the stream ended. Inline: the
+    // decoder calls it once per code bit.
+    int getBits(int n, uint32_t* value) {
+        while (bitCount < n) {
+            uint32_t unit;
+            if (!fetch(userData, &unit)) return 0;
+            bitBuffer |= uint64_t(unit) << bitCount;
+            bitCount += fetchBits;
+        }
+        *value = uint32_t(bitBuffer & (~uint64_t(0) >> (64 - n)));
+        bitBuffer >>= n;
+        bitCount -= n;
+        return 1;
+    }
 };
 
 // The code tree flattened into pairs in depth-first order, root at index 0. An inner node at

@@ -113,15 +113,11 @@ void copyOut(PackFile* file, uint8_t* destination, size_t n) {
     }
 }
 
+// Only whole items are read; they are copied in one go.
 size_t memberRead(void* destination, size_t size, size_t count, PackFile* file) {
-    auto* out = static_cast<uint8_t*>(destination);
-    size_t items = 0;
     if (size == 0) return 0;
-    for (; items < count; ++items) {
-        if (size > size_t(memberSize(file) - file->position)) break;
-        copyOut(file, out, size);
-        out += size;
-    }
+    size_t items = std::min(count, size_t(memberSize(file) - file->position) / size);
+    copyOut(file, static_cast<uint8_t*>(destination), items * size);
     return items;
 }
 

@@ -1,0 +1,138 @@
+// Reading 1 MB through the ZP layer, packed and stored, against fread of the same bytes from a
+// plain file, and the cost of seeking back into a packed member. Prints the ratios at the end.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pack/archive.h"
+#include "pack/pack_file.h"
+#include "packer/archive_writer.h"
+#include "packer/member_coder.h"
+
+namespace {
+
+constexpr size_t memberSize = 1 << 20;
+constexpr size_t chunkSize = 4096;
+
+// A temporary folder with the plain file and an archive holding the same bytes packed and stored.
+struct Files {
+    std::filesystem::path folder;
+    std::string plain;
+    PackArchive archive;
+
+    Files() {
+        folder = std::filesystem::temp_directory_path() / ("pack_bench_" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        std::mt19937 random(1);
+        std::vector<uint8_t> content(memberSize);
+        // Texture-like: a few common values, packs to about half.
+        for (uint8_t& b : content) b = uint8_t((random() >> 28) * (random() >> 30));
+        plain = (folder / "plain.bin").string();
+        write(plain, content);
+        std::vector<uint8_t> packed = packContent(content);
+        std::printf("packed member: %zu bytes for %zu\n", packed.size(), content.size());
+        std::string archivePath = (folder / "bench.dat").string();
+        write(archivePath, layoutArchive({{"PACKED", 1, uint32_t(memberSize), packed},
+                                          {"STORED", 0, uint32_t(memberSize), content}}));
+        archive.open(archivePath.c_str());
+    }
+    ~Files() { std::filesystem::remove_all(folder); }
+
+    static void write(const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    }
+};
+
+Files& files() {
+    static Files instance;
+    return instance;
+}
+
+void plainFread(benchmark::State& state) {
+    std::vector<uint8_t> chunk(chunkSize);
+    for (auto _ : state) {
+        FILE* file = std::fopen(files().plain.c_str(), "rb");
+        while (std::fread(chunk.data(), 1, chunk.size(), file) == chunk.size()) {}
+        std::fclose(file);
+        benchmark::DoNotOptimize(chunk.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(memberSize));
+}
+
+void memberFread(benchmark::State& state, const char* name) {
+    files();
+    std::vector<uint8_t> chunk(chunkSize);
+    for (auto _ : state) {
+        PackFile* file = ZPfopen(name, "rb");
+        while (ZPfread(chunk.data(), 1, chunk.size(), file) == 1 * chunk.size()) {}
+        ZPfclose(file);
+        benchmark::DoNotOptimize(chunk.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(memberSize));
+}
+
+void packedGetc(benchmark::State& state) {
+    files();
+    for (auto _ : state) {
+        PackFile* file = ZPfopen("packed", "rb");
+        int sum = 0;
+        for (int c; (c = ZPgetc(file)) != -1;) sum += c;
+        ZPfclose(file);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(memberSize));
+}
+
+// Each iteration leaves the window: back to the middle, then further on past the window.
+void packedSeekBack(benchmark::State& state) {
+    files();
+    PackFile* file = ZPfopen("packed", "rb");
+    long targets[2] = {long(memberSize / 2), long(memberSize / 2 + 3 * 16384)};
+    int i = 0;
+    for (auto _ : state) {
+        ZPfseek(file, targets[i ^= 1], SEEK_SET);
+        benchmark::DoNotOptimize(ZPgetc(file));
+    }
+    ZPfclose(file);
+}
+
+BENCHMARK(plainFread)->Name("fread plain 1MB")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(memberFread, stored, "stored")->Name("ZPfread stored 1MB")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(memberFread, packed, "packed")->Name("ZPfread packed 1MB")->Unit(benchmark::kMillisecond);
+BENCHMARK(packedGetc)->Name("ZPgetc packed 1MB")->Unit(benchmark::kMillisecond);
+BENCHMARK(packedSeekBack)->Name("ZPfseek packed to ~512KB + ZPgetc")->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const char* what, const std::string& a, const std::string& b) {
+        if (reporter.times.count(a) && reporter.times.count(b))
+            std::printf("%-44s %8.2f\n", what, reporter.times[a] / reporter.times[b]);
+    };
+    std::printf("\nratios (time / time):\n");
+    ratio("stored member / plain fread", "ZPfread stored 1MB", "fread plain 1MB");
+    ratio("packed member / plain fread", "ZPfread packed 1MB", "fread plain 1MB");
+    ratio("packed getc / plain fread", "ZPgetc packed 1MB", "fread plain 1MB");
+    ratio("one seek back / packed sequential 1MB", "ZPfseek packed to ~512KB + ZPgetc", "ZPfread packed 1MB");
+    benchmark::Shutdown();
+    return 0;
+}
