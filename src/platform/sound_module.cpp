@@ -51,6 +51,8 @@ int openModuleFile(const char* fileName, Module** module) {
         return kNotS3M;
     }
     openmpt_module_set_repeat_count(player, -1);
+    // libopenmpt's dither is random noise: without it two runs mix the same samples.
+    openmpt_module_ctl_set_integer(player, "dither", 0);
     *module = new Module{player};
     return kOk;
 }

@@ -1,0 +1,141 @@
+// Headless runs into the wave writer: what is played is what lands in the file, in step with
+// the clock.
+#include <gtest/gtest.h>
+
+#include "music/music.h"
+#include "music/sound_fixture.h"
+#include "platform/clock.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using soundtest::Wav;
+
+constexpr int kPlayRefreshes = 40;
+constexpr int kSilentRefreshes = 30;
+
+struct Capture {
+    Wav wav;
+    uint64_t refreshes = 0;  // refreshes crossed between init and close
+};
+
+// Loads the module at `modulePath`, plays it for kPlayRefreshes, stops it, lets
+// kSilentRefreshes pass, frees it and closes the kit. `start` initialises the kit.
+template <class Start>
+Capture capture(const test::TempDir& dir, const std::string& modulePath, Start start) {
+    Capture result;
+    std::string wavPath = dir.file("out.wav");
+    soundtest::powerUpHeadless(wavPath);
+    start();
+    uint64_t initRefresh = pc::now() / pc::kSamplesPerRefresh;
+    MusicModule* module = nullptr;
+    EXPECT_EQ(loadMusic(modulePath.c_str(), &module), 0);
+    playMusic(module);
+    soundtest::runRefreshes(kPlayRefreshes);
+    stopMusic(module);
+    soundtest::runRefreshes(kSilentRefreshes);
+    freeMusic(module);
+    closeSound();
+    result.refreshes = pc::now() / pc::kSamplesPerRefresh - initRefresh;
+    EXPECT_TRUE(soundtest::readWav(wavPath, result.wav));
+    return result;
+}
+
+void startDemoSound() { initSound(Options{}); }
+
+class CaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override { soundtest::writeFile(modulePath, soundtest::composeModule()); }
+    test::TempDir dir;
+    std::string modulePath = dir.file("tiny.s3m");
+};
+
+TEST_F(CaptureTest, DemoStartUpPlaysMonoIntoTheWaveWriterInStepWithTheClock) {
+    Capture c = capture(dir, modulePath, startDemoSound);
+    EXPECT_EQ(c.wav.channels, 1);
+    EXPECT_EQ(c.wav.rate, 44100);
+    EXPECT_EQ(c.wav.bits, 16);
+    EXPECT_EQ(c.refreshes, uint64_t(kPlayRefreshes + kSilentRefreshes));
+    ASSERT_EQ(c.wav.frames(), 630 * c.refreshes);
+
+    size_t stopAt = 630 * kPlayRefreshes;
+    EXPECT_GT(soundtest::peak(c.wav, 0, 630), 1000) << "first refresh";
+    EXPECT_GT(soundtest::peak(c.wav, stopAt - 630, stopAt), 1000) << "last refresh before stop";
+    EXPECT_EQ(soundtest::peak(c.wav, stopAt, c.wav.frames()), 0) << "after stop";
+}
+
+TEST_F(CaptureTest, TwoRunsGiveTheSameBytes) {
+    Capture first = capture(dir, modulePath, startDemoSound);
+    Capture second = capture(dir, modulePath, startDemoSound);
+    ASSERT_FALSE(first.wav.data.empty());
+    EXPECT_EQ(first.wav.data, second.wav.data);
+}
+
+// A channel panned hard right still sounds in mono: the channels are mixed down, not dropped.
+TEST_F(CaptureTest, MonoMixesBothSides) {
+    for (uint8_t pan : {uint8_t(0), uint8_t(15)}) {
+        soundtest::writeFile(modulePath, soundtest::composeModule({pan}));
+        Capture c = capture(dir, modulePath, startDemoSound);
+        EXPECT_EQ(c.wav.channels, 1);
+        EXPECT_GT(soundtest::peak(c.wav, 0, 630 * kPlayRefreshes), 1000) << "pan " << int(pan);
+    }
+}
+
+struct FormatCase {
+    int rate;
+    int mode;
+    int channels;
+    int bits;
+};
+
+class FormatTest : public CaptureTest, public ::testing::WithParamInterface<FormatCase> {};
+
+// Any 70 refreshes make exactly one second of frames at the mixing rate, remainder carried.
+TEST_P(FormatTest, WaveHoldsTheChosenFormat) {
+    FormatCase f = GetParam();
+    Capture c = capture(dir, modulePath, [&] {
+        sound::setDefaults();
+        ASSERT_TRUE(sound::detect());
+        sound::config().mixRate = f.rate;
+        sound::config().outputMode = f.mode;
+        sound::init();
+    });
+    EXPECT_EQ(c.wav.rate, f.rate);
+    EXPECT_EQ(c.wav.channels, f.channels);
+    EXPECT_EQ(c.wav.bits, f.bits);
+    ASSERT_EQ(c.refreshes, 70u);
+    EXPECT_EQ(c.wav.frames(), size_t(f.rate));
+    size_t stopAt = size_t(f.rate) * kPlayRefreshes / 70;
+    EXPECT_GT(soundtest::peak(c.wav, 0, stopAt - 1), 1000);
+    EXPECT_EQ(soundtest::peak(c.wav, stopAt + 1, c.wav.frames()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatTest,
+                         ::testing::Values(FormatCase{44100, sound::k16Bit | sound::kMono, 1, 16},
+                                           FormatCase{44100, sound::k16Bit | sound::kStereo, 2, 16},
+                                           FormatCase{22050, sound::k8Bit | sound::kMono, 1, 8},
+                                           FormatCase{8000, sound::k8Bit | sound::kStereo, 2, 8},
+                                           FormatCase{11025, sound::k16Bit | sound::kMono, 1, 16}));
+
+// 8-bit output is the 16-bit mix cut to its top byte, unsigned: the same music, 8 bits deep.
+TEST_F(CaptureTest, EightBitIsTheSixteenBitMixQuantised) {
+    auto start = [](int mode) {
+        return [mode] {
+            sound::setDefaults();
+            sound::detect();
+            sound::config().outputMode = mode;
+            sound::init();
+        };
+    };
+    Wav wide = capture(dir, modulePath, start(sound::k16Bit | sound::kMono)).wav;
+    Wav narrow = capture(dir, modulePath, start(sound::k8Bit | sound::kMono)).wav;
+    ASSERT_EQ(narrow.bits, 8);
+    ASSERT_EQ(wide.frames(), narrow.frames());
+    size_t mismatches = 0;
+    for (size_t i = 0; i < wide.frames(); ++i)
+        mismatches += narrow.data[i] != uint8_t((wide.sample16(i) >> 8) + 128);
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_EQ(narrow.data.back(), 128) << "8-bit silence";
+}
+
+}  // namespace
