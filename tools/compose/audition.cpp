@@ -1,0 +1,76 @@
+#include "audition.h"
+
+#include <libopenmpt/libopenmpt.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+double decibels(double amplitude) { return 20 * std::log10(std::max(amplitude, 1e-10)); }
+
+void putLE(std::ofstream& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>(v >> (8 * i)));
+}
+
+}  // namespace
+
+Rendering renderModule(const std::vector<uint8_t>& bytes, int rate) {
+  Rendering r;
+  std::ostringstream log;
+  openmpt::module mod(bytes, log);
+  r.rate = rate;
+  r.duration = mod.get_duration_seconds();
+  r.type = mod.get_metadata("type");
+  r.tracker = mod.get_metadata("tracker");
+  std::vector<float> block(4096);
+  while (size_t got = mod.read(rate, block.size(), block.data()))
+    r.mono.insert(r.mono.end(), block.begin(), block.begin() + static_cast<long>(got));
+  r.log = log.str();
+  return r;
+}
+
+Level measure(const Rendering& r, double from, double to) {
+  Level level;
+  const size_t begin = std::min(r.mono.size(), static_cast<size_t>(from * r.rate));
+  const size_t end = std::min(r.mono.size(), static_cast<size_t>(to * r.rate));
+  const size_t window = static_cast<size_t>(r.rate / 20);
+  double peak = 0, sum = 0, quiet = 0;
+  for (size_t w = begin; w < end; w += window) {
+    double windowSum = 0;
+    const size_t stop = std::min(end, w + window);
+    for (size_t i = w; i < stop; ++i) {
+      peak = std::max(peak, static_cast<double>(std::fabs(r.mono[i])));
+      windowSum += static_cast<double>(r.mono[i]) * r.mono[i];
+    }
+    sum += windowSum;
+    const bool silent = decibels(std::sqrt(windowSum / static_cast<double>(stop - w))) < -50;
+    quiet = silent ? quiet + static_cast<double>(stop - w) / r.rate : 0;
+    level.longestQuiet = std::max(level.longestQuiet, quiet);
+  }
+  level.peakDb = decibels(peak);
+  if (end > begin) level.rmsDb = decibels(std::sqrt(sum / static_cast<double>(end - begin)));
+  return level;
+}
+
+bool writeWav(const std::string& path, const Rendering& r) {
+  std::ofstream out(path, std::ios::binary);
+  const uint32_t dataBytes = static_cast<uint32_t>(r.mono.size() * 2);
+  out.write("RIFF", 4);
+  putLE(out, 36 + dataBytes, 4);
+  out.write("WAVEfmt ", 8);
+  putLE(out, 16, 4);
+  putLE(out, 1, 2);  // PCM
+  putLE(out, 1, 2);  // mono
+  putLE(out, static_cast<uint32_t>(r.rate), 4);
+  putLE(out, static_cast<uint32_t>(r.rate * 2), 4);
+  putLE(out, 2, 2);
+  putLE(out, 16, 2);
+  out.write("data", 4);
+  putLE(out, dataBytes, 4);
+  for (float v : r.mono)
+    putLE(out, static_cast<uint32_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767))), 2);
+  return static_cast<bool>(out);
+}

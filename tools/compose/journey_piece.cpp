@@ -1,0 +1,202 @@
+#include "kit.h"
+#include "phrases.h"
+#include "pieces.h"
+
+namespace {
+
+// The city theme: eight bars over Am F C G, in two halves.
+const std::string kThemeA =
+    "A4 . . . C5 . E5 . . . D5 . C5 . . . "
+    "A4 . . . . . . . . . . . G4 . A4 . "
+    "C5 . . . E5 . G5 . . . E5 . D5 . C5 . "
+    "B4 . . . . . . . D5 . . . B4 . G4 . ";
+const std::string kThemeB =
+    "A4 . . . C5 . E5 . . . A5 . G5 . E5 . "
+    "F5 . . . E5 . C5 . . . A4 . C5 . . . "
+    "E5 . . . D5 . C5 . . . G4 . C5 . E5 . "
+    "D5 . . . . . . . B4 . . . . . - . ";
+const std::string kTheme = kThemeA + kThemeB;
+
+// The tunnel hook: one bar, repeated.
+const char* const kHook = "A4 - A5 - E5 - A4 - G5 - E5 - C5 - D5 - ";
+
+struct Groove {
+  bool kick = true;
+  bool openHats = false;
+  bool busyHats = false;
+};
+
+void drums(Score& s, const Kit& k, int first, int rows, Groove g) {
+  if (g.kick) steps(s, first, rows, kKick, k.kick, 60, "9...9...9...9...", 60);
+  steps(s, first, rows, kSnare, k.clap, 60, "....9.......9...", 42);
+  steps(s, first, rows, kHat, k.hat, 60, g.busyHats ? "4.8.4.8.4.8.4.85" : "..8...8...8...8.", 30);
+  if (g.openHats) steps(s, first, rows, kOpenHat, k.openHat, 60, "..7...7...7...7.", 22);
+}
+
+void fill(Score& s, const Kit& k, int end) {
+  for (int ch : {kKick, kSnare, kHat, kOpenHat})
+    for (int r = end - 4; r < end; ++r) s.cut(r, ch);
+  steps(s, end - 4, 4, kSnare, k.snare, 60, "6789", 48);
+  steps(s, end - 4, 4, kKick, k.kick, 60, "9.9.", 56);
+}
+
+// Rolling techno bass: the kick owns the beat, the bass fills the sixteenths after it.
+void rollingBass(Score& s, const Kit& k, int first, int rows, const Progression& p) {
+  bassLine(s, first, rows, p, kBass, k.bass, 33, ".rrr.rro.rrr.rrf", 48);
+}
+
+void crash(Score& s, const Kit& k, int row, int volume) { s.play(row, kCrash, 60, k.crash, volume); }
+
+// Everything stops for one beat before a drop.
+// The reverse cymbal that led into it is left to ring out.
+void silence(Score& s, int first, int rows) {
+  for (int ch = 0; ch < kChannels; ++ch)
+    for (int r = 0; r < rows; ++r)
+      if (ch != kCrash) s.cut(first + r, ch);
+}
+
+// A noise sweep rising over the range.
+void riser(Score& s, const Kit& k, int first, int rows, int slide, int from, int to) {
+  s.play(first, kNoise, 48, k.noise, from);
+  for (int r = 0; r < rows; ++r) s.effect(first + r, kNoise, 'F', slide);
+  fade(s, first, rows, kNoise, from, to);
+}
+
+}  // namespace
+
+Score composeJourney() {
+  Score s("Vantorine: passage", channelPans(), 6);
+  const Kit k = addKit(s);
+  const std::vector<int> pad = {kPadA, kPadB, kPadC};
+
+  const int funnel = s.section("funnel", 132, 15.47);
+  const int tube = s.section("tube", 128, 30.5);
+  const int morph = s.section("morph", 52, 36.5);
+  const int corridor = s.section("corridor", 192, 58.5);
+  const int city = s.section("city", 336, 98.0);
+  const int park = s.section("park", 336, 138.0);
+  const int ball = s.section("ball", 192, 161.0);
+  const int finale = s.section("finale", 224, 187.0);
+  s.loopTo("city");
+
+  // Funnel: a riser over a held A minor, the arpeggio opening up; no drums. One beat of
+  // silence before the drop.
+  const Progression hold("Am", 128);
+  chords(s, funnel, 128, hold, pad, k.pad, 57, "9", 30);
+  for (int ch : pad) fade(s, funnel, 128, ch, 2, 34);
+  chords(s, funnel, 128, hold, {kBass}, k.sub, 33, "9", 40);
+  fade(s, funnel, 128, kBass, 4, 40);
+  arpeggio(s, funnel, 64, hold, kArp, k.pluck, 57, "0120", 30);
+  arpeggio(s, funnel + 64, 64, hold, kArp, k.pluck, 57, "01234567", 30);
+  fade(s, funnel, 128, kArp, 4, 40);
+  echo(s, funnel, 128, kArp, kArpEcho, 3, 0.4);
+  riser(s, k, funnel, 128, 2, 2, 36);
+  s.play(funnel + 128 - 14, kCrash, 60, k.reverseCrash, 46);
+  silence(s, funnel + 128, 4);
+
+  // Tube: the drop.
+  const Progression drop("Am F Am G", 32);
+  for (int r = 0; r < 128; r += 64) crash(s, k, tube + r, 50);
+  drums(s, k, tube, 128, {});
+  rollingBass(s, k, tube, 128, drop);
+  chords(s, tube, 128, drop, pad, k.pad, 57, "..9-..9-..9-..5-", 30);
+  arpeggio(s, tube, 128, drop, kArp, k.pluck, 69, "0.1.2.1.", 22);
+  fill(s, k, tube + 128);
+
+  // Morph: the beat thins, the arpeggio climbs an octave a bar, a roll builds; one beat of silence.
+  crash(s, k, morph, 40);
+  drums(s, k, morph, 16, {});
+  rollingBass(s, k, morph, 16, drop);
+  for (int bar = 0; bar < 3; ++bar) {
+    arpeggio(s, morph + 16 * bar, 16, hold, kArp, k.pluck, 57 + 12 * bar, "0123", 26 + 6 * bar);
+  }
+  echo(s, morph, 48, kArp, kArpEcho, 3, 0.45);
+  steps(s, morph + 16, 16, kSnare, k.snare, 60, "4...4...4.4.4.4.", 40);
+  steps(s, morph + 32, 16, kSnare, k.snare, 60, "5555666677778899", 46);
+  for (int r = 40; r < 48; ++r) s.effect(morph + r, kSnare, 'Q', 3);
+  chords(s, morph, 48, hold, pad, k.pad, 57, "9", 30);
+  for (int ch : pad) fade(s, morph, 48, ch, 20, 40);
+  riser(s, k, morph + 16, 32, 8, 6, 40);
+  s.play(morph + 48 - 14, kCrash, 60, k.reverseCrash, 46);
+  silence(s, morph + 48, 4);
+
+  // Corridor: the second drop, harder: open hats, busy hats, the hook.
+  for (int r = 0; r < 192; r += 64) crash(s, k, corridor + r, 52);
+  drums(s, k, corridor, 192, {true, true, true});
+  rollingBass(s, k, corridor, 192, drop);
+  chords(s, corridor, 192, drop, pad, k.pad, 57, "..9-..9-..9-..5-", 32);
+  for (int bar = 0; bar < 12; ++bar)
+    if (bar % 4 != 3) playPhrase(s, corridor + 16 * bar, kLead, k.lead, melody(kHook), 28);
+  echo(s, corridor, 192, kLead, kLeadEcho, 3, 0.45);
+  arpeggio(s, corridor + 128, 64, drop, kArp, k.pluck, 69, "0121", 22);
+  fill(s, k, corridor + 192);
+
+  // City: groove under the melodic lead, twice, then a bar of variation and a fill.
+  const Progression verse("Am F C G", 16);
+  for (int r = 0; r < 320; r += 128) crash(s, k, city + r, 46);
+  drums(s, k, city, 336, {true, false, true});
+  bassLine(s, city, 336, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 48);
+  chords(s, city, 336, verse, pad, k.pad, 57, "9...............", 24);
+  playPhrase(s, city, kLead, k.lead, melody(kTheme), 34);
+  playPhrase(s, city + 128, kLead, k.lead, melody(kTheme), 36);
+  echo(s, city, 256, kLead, kLeadEcho, 3, 0.4);
+  arpeggio(s, city + 128, 208, verse, kArp, k.pluck, 69, "0.1.2.1.", 22);
+  echo(s, city + 128, 208, kArp, kArpEcho, 3, 0.4);
+  playPhrase(s, city + 256, kCounter, k.bell, melody(
+      "E6 . . . . . . . C6 . . . . . . . A5 . . . . . . . C6 . . . . . . . "
+      "G5 . . . . . . . B5 . . . . . . . D6 . . . . . . . B5 . . . . . . . "), 26);
+  fill(s, k, city + 336);
+
+  // Park: the breakdown. No kick; bells carry the theme, pads open, a light shaker.
+  const Progression light("F C G Am", 16);
+  s.cut(park, kLead);
+  crash(s, k, park, 36);
+  chords(s, park, 336, light, pad, k.pad, 57, "9...............", 30);
+  chords(s, park, 320, light, {kBass}, k.sub, 33, "9.......9.......", 34);
+  steps(s, park, 320, kHat, k.hat, 60, "3.2.5.2.3.2.5.2.", 28);
+  steps(s, park + 64, 256, kOpenHat, k.openHat, 60, "........4.......", 18);
+  arpeggio(s, park, 320, light, kArp, k.keys, 60, "0..1..2.", 24);
+  echo(s, park, 320, kArp, kArpEcho, 3, 0.4);
+  const Phrase bells = melody(
+      "C6 . . . . . . . A5 . . . . . . . G5 . . . . . . . E5 . . . . . . . "
+      "D5 . . . . . . . E5 . G5 . A5 . . . . . . . . . . . C6 . . . B5 . . . ");
+  for (int r = 0; r < 320; r += 64) playPhrase(s, park + r, kBell, k.bell, bells, 34);
+  echo(s, park, 320, kBell, kCounter, 6, 0.5);
+  playPhrase(s, park + 128, kLead, k.flute, melody(kTheme), 26);
+  echo(s, park + 128, 128, kLead, kLeadEcho, 3, 0.4);
+  steps(s, park + 320, 16, kSnare, k.snare, 60, "3.3.4.4.5566789.", 44);
+  s.play(park + 336 - 14, kCrash, 60, k.reverseCrash, 44);
+
+  // Ball: the hypnotic arpeggio over a four-on-the-floor, barely changing.
+  const Progression spin("Am Am Am G", 16);
+  crash(s, k, ball, 46);
+  s.cut(ball, kLead);
+  s.cut(ball, kBell);
+  drums(s, k, ball, 192, {true, false, false});
+  bassLine(s, ball, 192, spin, kBass, k.bass, 33, "..r...r...r...r.", 50);
+  chords(s, ball, 192, spin, pad, k.pad, 57, "9...............", 20);
+  arpeggio(s, ball, 64, spin, kArp, k.pluck, 57, "0214021402140214", 30);
+  arpeggio(s, ball + 64, 128, spin, kArp, k.pluck, 57, "0214352402143524", 32);
+  echo(s, ball, 192, kArp, kArpEcho, 3, 0.5);
+  arpeggio(s, ball + 96, 96, spin, kCounter, k.bell, 69, "0.......2.......", 24);
+  fill(s, k, ball + 192);
+
+  // Finale: the last chorus with everything, then the ending on a held A minor.
+  for (int r = 0; r < 192; r += 64) crash(s, k, finale + r, 50);
+  drums(s, k, finale, 192, {true, true, true});
+  bassLine(s, finale, 192, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 50);
+  chords(s, finale, 192, verse, pad, k.pad, 57, "9.......9.......", 26);
+  playPhrase(s, finale, kLead, k.lead, melody(kTheme), 38);
+  playPhrase(s, finale + 128, kLead, k.lead, melody(kThemeB), 38);
+  echo(s, finale, 192, kLead, kLeadEcho, 3, 0.4);
+  arpeggio(s, finale, 192, verse, kArp, k.pluck, 69, "0.1.2.1.", 22);
+  const int ending = finale + 192;
+  for (int ch = 0; ch < kChannels; ++ch) s.cut(ending, ch);
+  crash(s, k, ending, 56);
+  s.play(ending, kKick, 45, k.kick, 60);
+  chords(s, ending, 32, hold, pad, k.pad, 57, "9", 40);
+  chords(s, ending, 32, hold, {kBass}, k.sub, 33, "9", 44);
+  playPhrase(s, ending, kLead, k.lead, melody("A5 ."), 36);
+  for (int ch : {kPadA, kPadB, kPadC, kBass, kLead}) fade(s, ending + 8, 24, ch, 40, 0);
+  return s;
+}

@@ -1,0 +1,19 @@
+// What the three pieces share: the channel layout (16 channels, panned across the field) and
+// the instrument kit, added to a score in one go.
+#pragma once
+
+#include "score.h"
+
+enum Channel {
+  kKick, kSnare, kHat, kOpenHat, kBass, kPadA, kPadB, kPadC,
+  kLead, kLeadEcho, kArp, kArpEcho, kBell, kCrash, kNoise, kCounter, kChannels
+};
+
+std::vector<uint8_t> channelPans();
+
+struct Kit {
+  int kick, softKick, snare, clap, hat, openHat, crash, reverseCrash, noise;
+  int bass, sub, pad, lead, flute, pluck, keys, bell;
+};
+
+Kit addKit(Score& score);

@@ -1,0 +1,205 @@
+#include "synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace synth {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr uint32_t kDrumRate = 22050;
+
+// xorshift32: cheap, deterministic, good enough for audio noise.
+struct Noise {
+  uint32_t state;
+  double next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<double>(state) / 2147483648.0 - 1.0;
+  }
+};
+
+// Scales to full 8-bit range (the channel volume sets the level) and fades the last few
+// samples of a one-shot to silence, so the mixer has no step to smooth away.
+std::vector<int8_t> quantise(std::vector<double> wave, bool oneShot) {
+  if (oneShot) {
+    const size_t fade = std::min<size_t>(64, wave.size());
+    for (size_t i = 0; i < fade; ++i) wave[wave.size() - 1 - i] *= static_cast<double>(i) / fade;
+  }
+  double peak = 1e-9;
+  for (double v : wave) peak = std::max(peak, std::fabs(v));
+  std::vector<int8_t> pcm(wave.size());
+  for (size_t i = 0; i < wave.size(); ++i)
+    pcm[i] = static_cast<int8_t>(std::lround(wave[i] / peak * 126.0));
+  return pcm;
+}
+
+s3m::Instrument oneShot(const char* name, std::vector<double> wave, uint32_t rate) {
+  s3m::Instrument in;
+  in.name = name;
+  in.pcm = quantise(std::move(wave), true);
+  in.c2spd = rate;
+  return in;
+}
+
+s3m::Instrument looped(const char* name, std::vector<double> wave, uint32_t c2spd) {
+  s3m::Instrument in;
+  in.name = name;
+  in.pcm = quantise(std::move(wave), false);
+  in.loop = true;
+  in.loopStart = 0;
+  in.loopEnd = static_cast<uint32_t>(in.pcm.size());
+  in.c2spd = c2spd;
+  return in;
+}
+
+// One-pole high-pass: keeps the sizzle of noise for hats and snares.
+std::vector<double> highPass(std::vector<double> x, double keep) {
+  double prevIn = 0, prevOut = 0;
+  for (double& v : x) {
+    const double out = keep * (prevOut + v - prevIn);
+    prevIn = v;
+    v = prevOut = out;
+  }
+  return x;
+}
+
+std::vector<double> lowPass(std::vector<double> x, double amount) {
+  double state = 0;
+  for (double& v : x) v = state += amount * (v - state);
+  return x;
+}
+
+size_t samplesFor(double seconds, uint32_t rate) { return static_cast<size_t>(seconds * rate); }
+
+}  // namespace
+
+s3m::Instrument kick(const char* name, double startHz, double endHz, double seconds) {
+  std::vector<double> w(samplesFor(seconds, kDrumRate));
+  double phase = 0;
+  for (size_t i = 0; i < w.size(); ++i) {
+    const double t = static_cast<double>(i) / kDrumRate;
+    phase += kTwoPi * (endHz + (startHz - endHz) * std::exp(-t / 0.04)) / kDrumRate;
+    const double body = std::sin(phase) * std::exp(-t / (seconds * 0.35));
+    // A little saturation gives the body its punch on small speakers.
+    w[i] = std::tanh(2.2 * body) + 0.3 * std::exp(-t / 0.002) * std::sin(phase * 5);
+  }
+  return oneShot(name, std::move(w), kDrumRate);
+}
+
+s3m::Instrument snare() {
+  Noise noise{0x5EED5A};
+  std::vector<double> n(samplesFor(0.32, kDrumRate));
+  for (double& v : n) v = noise.next();
+  n = highPass(std::move(n), 0.85);
+  std::vector<double> w(n.size());
+  for (size_t i = 0; i < w.size(); ++i) {
+    const double t = static_cast<double>(i) / kDrumRate;
+    const double tone = (std::sin(kTwoPi * 185 * t) + 0.5 * std::sin(kTwoPi * 330 * t)) * std::exp(-t / 0.045);
+    w[i] = 0.8 * tone + n[i] * std::exp(-t / 0.09);
+  }
+  return oneShot("snare", std::move(w), kDrumRate);
+}
+
+s3m::Instrument clap() {
+  Noise noise{0xC1A9};
+  std::vector<double> n(samplesFor(0.35, kDrumRate));
+  for (double& v : n) v = noise.next();
+  n = lowPass(highPass(std::move(n), 0.7), 0.5);
+  for (size_t i = 0; i < n.size(); ++i) {
+    const double t = static_cast<double>(i) / kDrumRate;
+    // Three quick slaps, then the room.
+    const double slaps = t < 0.03 ? std::exp(-std::fmod(t, 0.01) / 0.003) : 0.0;
+    n[i] *= std::max(slaps, std::exp(-(t - 0.02) / 0.11) * (t >= 0.02 ? 0.8 : 0.0));
+  }
+  return oneShot("clap", std::move(n), kDrumRate);
+}
+
+s3m::Instrument hat(const char* name, double seconds) {
+  Noise noise{0x4A7};
+  std::vector<double> w(samplesFor(seconds, kDrumRate));
+  for (double& v : w) v = noise.next();
+  w = highPass(highPass(std::move(w), 0.6), 0.6);
+  for (size_t i = 0; i < w.size(); ++i) w[i] *= std::exp(-static_cast<double>(i) / kDrumRate / (seconds * 0.25));
+  return oneShot(name, std::move(w), kDrumRate);
+}
+
+s3m::Instrument crash(bool reversed) {
+  Noise noise{reversed ? 0xE5E7u : 0xC7A5u};
+  std::vector<double> w(samplesFor(1.6, kDrumRate));
+  for (double& v : w) v = noise.next();
+  w = highPass(std::move(w), 0.75);
+  for (size_t i = 0; i < w.size(); ++i) w[i] *= std::exp(-static_cast<double>(i) / kDrumRate / 0.45);
+  if (reversed) std::reverse(w.begin(), w.end());
+  return oneShot(reversed ? "reverse crash" : "crash", std::move(w), kDrumRate);
+}
+
+s3m::Instrument noiseLoop() {
+  Noise noise{0x1015E};
+  std::vector<double> w(16384);
+  for (double& v : w) v = noise.next();
+  // Filter twice around the loop so its seam carries no step.
+  w = lowPass(std::move(w), 0.35);
+  std::vector<double> twice(w);
+  twice.insert(twice.end(), w.begin(), w.end());
+  twice = lowPass(std::move(twice), 0.35);
+  std::copy(twice.begin() + static_cast<long>(w.size()), twice.end(), w.begin());
+  return looped("noise", std::move(w), kDrumRate);
+}
+
+s3m::Instrument loopTone(const LoopTone& tone) {
+  // The loop holds `cycles` periods of 64 samples; detuned voices run one cycle more or less
+  // per loop, so every partial closes the loop exactly.
+  constexpr int kPeriod = 64;
+  const int cycles = tone.voices > 1 ? 256 : 2;
+  std::vector<double> w(static_cast<size_t>(kPeriod * cycles));
+  for (int voice = 0; voice < tone.voices; ++voice) {
+    const int spread = voice == 0 ? 0 : (voice % 2 == 1 ? 1 : -1) * ((voice + 1) / 2);
+    const double voiceCycles = cycles + spread;
+    for (int h = 1; h <= tone.harmonics; ++h) {
+      if (tone.hollow && h % 2 == 0) continue;
+      const double amp = 1.0 / std::pow(h, tone.slope);
+      const double offset = voice * 1.7 + h * 0.9;  // fixed phases keep voices from cancelling
+      for (size_t i = 0; i < w.size(); ++i)
+        w[i] += amp * std::sin(kTwoPi * h * voiceCycles * static_cast<double>(i) / w.size() + offset);
+    }
+  }
+  if (tone.sub > 0)
+    for (size_t i = 0; i < w.size(); ++i)
+      w[i] += tone.sub * tone.voices * std::sin(kTwoPi * cycles * 0.5 * static_cast<double>(i) / w.size());
+  return looped(tone.name, std::move(w), static_cast<uint32_t>(std::lround(kMiddleC * kPeriod)));
+}
+
+s3m::Instrument pluck(const char* name, double seconds, double brightness, int octave) {
+  // Low plucks are rendered at half the rate; c2spd makes C-4 sound at middle C either way.
+  const double f0 = kMiddleC * std::pow(2.0, octave);
+  const uint32_t rate = octave < 0 ? kDrumRate / 2 : kDrumRate;
+  std::vector<double> w(samplesFor(seconds, rate));
+  for (int h = 1; h <= 12; ++h) {
+    const double amp = 1.0 / h;
+    const double decay = seconds * 0.4 / (1.0 + (h - 1) / brightness);
+    for (size_t i = 0; i < w.size(); ++i) {
+      const double t = static_cast<double>(i) / rate;
+      w[i] += amp * std::sin(kTwoPi * f0 * h * t) * std::exp(-t / decay) * std::min(1.0, t / 0.002);
+    }
+  }
+  return oneShot(name, std::move(w), static_cast<uint32_t>(std::lround(rate * kMiddleC / f0)));
+}
+
+s3m::Instrument bell() {
+  const double f0 = 2 * kMiddleC;
+  std::vector<double> w(samplesFor(2.0, kDrumRate));
+  for (size_t i = 0; i < w.size(); ++i) {
+    const double t = static_cast<double>(i) / kDrumRate;
+    const double index = 2.5 * std::exp(-t / 0.35);
+    const double mod = index * std::sin(kTwoPi * f0 * 3.5 * t);
+    w[i] = (std::sin(kTwoPi * f0 * t + mod) + 0.25 * std::sin(kTwoPi * f0 * 2 * t)) * std::exp(-t / 0.7) *
+           std::min(1.0, t / 0.001);
+  }
+  return oneShot("bell", std::move(w), kDrumRate / 2);
+}
+
+}  // namespace synth
