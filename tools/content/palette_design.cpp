@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
+#include "gfx2d/palette.h"
 
 namespace content {
 
 void addRamp(PaletteColors& palette, std::initializer_list<Color> stops, int count) {
   std::vector<Color> s(stops);
+  if (s.size() == 1) s.push_back(s[0]);
   for (int i = 0; i < count; ++i) {
     float t = count > 1 ? float(i) / float(count - 1) * float(s.size() - 1) : 0.0f;
     int k = std::min(int(t), int(s.size()) - 2);
@@ -25,23 +28,14 @@ void padPalette(PaletteColors& palette) {
 
 namespace {
 
-// Same rule as the demo's nearest-colour search: squared distance, lowest index on ties,
-// stop at an exact match. TODO(content): use gfx2d's Palette::nearest once it is in.
-struct Palette {
-  const PaletteColors& colours;
-  int nearest(Rgb8 c) const {
-    int best = 0, bestDistance = 1 << 30;
-    for (int i = 0; i < int(colours.size()) && bestDistance > 0; ++i) {
-      int dr = colours[i].r - c.r, dg = colours[i].g - c.g, db = colours[i].b - c.b;
-      int d = dr * dr + dg * dg + db * db;
-      if (d < bestDistance) best = i, bestDistance = d;
-    }
-    return best;
-  }
-};
+// The demo's own palette record, so that pictures are matched exactly as the demo matches.
+std::unique_ptr<Palette> toPalette(const PaletteColors& colours) {
+  auto p = std::make_unique<Palette>(int(colours.size()));
+  for (int i = 0; i < int(colours.size()); ++i) *p->entry(i) = RGB{colours[i].r, colours[i].g, colours[i].b};
+  return p;
+}
 
-Palette toPalette(const PaletteColors& colours) { return Palette{colours}; }
-int nearestIn(const Palette& p, Rgb8 c) { return p.nearest(c); }
+int nearestIn(const std::unique_ptr<Palette>& p, Rgb8 c) { return p->nearest(RGB{c.r, c.g, c.b}); }
 
 }  // namespace
 
@@ -49,7 +43,7 @@ int nearestEntry(const PaletteColors& palette, Rgb8 colour) { return nearestIn(t
 
 IndexedImage quantize(const ColorImage& image, const PaletteColors& palette, float dither) {
   static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  Palette p = toPalette(palette);
+  auto p = toPalette(palette);
   std::map<int, std::uint8_t> cache;  // many pixels share a colour; the search is the cost
   IndexedImage out(image.width, image.height);
   for (int y = 0; y < image.height; ++y)
@@ -66,7 +60,7 @@ IndexedImage quantize(const ColorImage& image, const PaletteColors& palette, flo
 }
 
 std::vector<std::uint8_t> buildColorMap(const PaletteColors& palette, Rgb8 target) {
-  Palette p = toPalette(palette);
+  auto p = toPalette(palette);
   std::vector<std::uint8_t> table(32 * 256, 0);
   for (int row = 0; row < 32; ++row)
     for (int c = 0; c < 256 && c < int(palette.size()); ++c) {
