@@ -81,10 +81,14 @@ TEST(ViewTest, SphereAgainstTheNinetyDegreePyramid) {
         bool in;
     };
     const Case cases[] = {
-        {{14.1420f, 0, 0}, 10, true},    {{14.14212f, 0, 0}, 10, false},  // inside with the exact square root
-                                                                          // of two, outside with 1.41421
-        {{0, -14.14212f, 0}, 10, false}, {{0, 0, -10}, 10, false},        // centre exactly one radius behind
-        {{0, 0, -9.99f}, 10, true},      {{300, 0, 200}, 80, true},      {{300, 0, 100}, 80, false},
+        {{14.1420f, 0, 0}, 10, true},
+        {{14.14212f, 0, 0}, 10, false},  // inside with the exact square root
+                                         // of two, outside with 1.41421
+        {{0, -14.14212f, 0}, 10, false},
+        {{0, 0, -10}, 10, false},  // centre exactly one radius behind
+        {{0, 0, -9.99f}, 10, true},
+        {{300, 0, 200}, 80, true},
+        {{300, 0, 100}, 80, false},
     };
     for (const Case& c : cases) {
         Matrix m = translation(c.origin.x, c.origin.y, c.origin.z);
