@@ -1,1 +1,1 @@
-set(extra_libs content_tools packwriter pack engine)
+set(extra_libs content_tools packwriter pack engine gfx2d)
