@@ -53,6 +53,9 @@ int openModuleFile(const char* fileName, Module** module) {
     openmpt_module_set_repeat_count(player, -1);
     // libopenmpt's dither is random noise: without it two runs mix the same samples.
     openmpt_module_ctl_set_integer(player, "dither", 0);
+    // Linear interpolation, as mixers of the time did; it also halves the cost of the default
+    // eight-tap filter.
+    openmpt_module_set_render_param(player, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 2);
     *module = new Module{player};
     return kOk;
 }

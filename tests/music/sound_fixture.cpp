@@ -13,7 +13,9 @@
 
 namespace soundtest {
 
-std::vector<uint8_t> composeModule(const std::vector<uint8_t>& pans) {
+namespace {
+
+s3m::Module squareWaveModule(const std::vector<uint8_t>& pans) {
     s3m::Module m;
     m.title = "sound test";
     m.channelPan = pans;
@@ -24,11 +26,36 @@ std::vector<uint8_t> composeModule(const std::vector<uint8_t>& pans) {
     square.loopEnd = uint32_t(square.pcm.size());
     m.instruments.push_back(square);
     m.patterns.resize(2);
+    m.orders = {0, 1};
+    return m;
+}
+
+}  // namespace
+
+std::vector<uint8_t> composeShortSong() {
+    s3m::Module m = squareWaveModule({8});
+    m.initialSpeed = 1;
+    m.initialTempo = 255;
+    m.patterns[0].at(0, 0) = {.note = s3m::note(4, 0), .instrument = 1};
+    m.patterns[1].at(0, 0) = {.note = s3m::kNoteCut};
+    return s3m::writeS3M(m);
+}
+
+std::vector<uint8_t> composeProTrackerModule() {
+    std::vector<uint8_t> mod(20 + 31 * 30 + 2 + 128 + 4 + 64 * 4 * 4, 0);
+    std::copy_n("other type", 10, mod.begin());
+    mod[20 + 31 * 30] = 1;        // song length
+    mod[20 + 31 * 30 + 1] = 127;  // restart
+    std::copy_n("M.K.", 4, mod.begin() + 20 + 31 * 30 + 2 + 128);
+    return mod;
+}
+
+std::vector<uint8_t> composeModule(const std::vector<uint8_t>& pans) {
+    s3m::Module m = squareWaveModule(pans);
     for (size_t c = 0; c < pans.size(); ++c) {
         m.patterns[0].at(0, int(c)) = {.note = s3m::note(4, int(c) % 12), .instrument = 1};
         m.patterns[1].at(0, int(c)) = {.note = s3m::note(5, int(c) % 12), .instrument = 1};
     }
-    m.orders = {0, 1};
     return s3m::writeS3M(m);
 }
 

@@ -11,6 +11,13 @@ namespace soundtest {
 // right), over a two-pattern order list.
 std::vector<uint8_t> composeModule(const std::vector<uint8_t>& pans = {8});
 
+// A song of 1.25 s (speed 1, tempo 255, two patterns): a note from its start, cut at the second
+// pattern, so that it sounds for its first 0.63 s and again only when the song loops.
+std::vector<uint8_t> composeShortSong();
+
+// A four-channel ProTracker module: a valid module of another type.
+std::vector<uint8_t> composeProTrackerModule();
+
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> readFile(const std::string& path);
 

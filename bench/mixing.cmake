@@ -1,0 +1,1 @@
+set(extra_libs platform s3m_writer)
