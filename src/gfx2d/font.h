@@ -14,7 +14,7 @@ struct Font {
 extern Font font;
 
 // Fills the font from "font.raw" and "font.bpl"; glyphs are halved on a 320-pixel-wide screen.
-// Without the files every text renders with width 0 (the space keeps its width).
+// Without "font.raw" or "font.bpl" the font is empty: every text renders with width 0.
 void loadFont(const Screen& screen);
 
 // A new width x height bitmap of levels 0..31 (freed with delete[]); width is the sum of the

@@ -12,6 +12,6 @@ extern uint8_t whitenTable[32][256];
 void buildWhitenTable(const Palette& palette);
 
 // Top-left at column x, row y, clipped at every screen edge. strength 0 leaves the screen
-// unchanged, 31 is full brightness; up to 32 is allowed.
+// unchanged, 31 is full brightness; up to 32 is allowed (more counts as 32).
 void drawTextBitmap(int x, int y, int width, int height, int strength, const uint8_t* bitmap,
                     Screen& screen);

@@ -1,0 +1,14 @@
+#include "gfx2d/palette_fade.h"
+
+#include "gfx2d/palette.h"
+
+void scalePalette(const Palette& source, int level, Palette& work) {
+    int n = source.size() < work.size() ? source.size() : work.size();
+    for (int i = 0; i < n; i++) {
+        const RGB& from = *source.entry(i);
+        RGB& to = *work.entry(i);
+        to.r = uint8_t(from.r * level >> 8);
+        to.g = uint8_t(from.g * level >> 8);
+        to.b = uint8_t(from.b * level >> 8);
+    }
+}

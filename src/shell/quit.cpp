@@ -1,0 +1,14 @@
+#include "shell/quit.h"
+
+#include <cstdlib>
+
+#include "music/music.h"
+#include "shell/timing.h"
+#include "video/display.h"
+
+void quitDemo() {
+    stopFrameCounter();
+    closeDisplay();
+    closeSound();
+    std::exit(0);
+}

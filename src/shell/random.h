@@ -1,0 +1,12 @@
+#pragma once
+// The program's one random generator and its time-of-day clock. They live in a namespace of
+// their own because the C library already owns these names at global scope.
+#include <cstdint>
+
+namespace demo {
+
+// 0..32767 from one linear congruential state that starts at 1 and is never reseeded; scenes
+// draw in program order, so the pictures depend on that order.
+int random();
+
+}  // namespace demo

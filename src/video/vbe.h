@@ -1,0 +1,27 @@
+#pragma once
+// The VESA BIOS Extension calls of the display start-up and the banked present, all through
+// int 10h in real mode; a call succeeds when AX comes back as 004Fh.
+#include <cstddef>
+#include <cstdint>
+
+// The controller information block as copied out of conventional memory, with its real-mode far
+// pointers (at offsets 6, 14, 22, 26 and 30) turned into flat pointers.
+struct VbeControllerInfo {
+    static constexpr int kPointerOffsets[5] = {6, 14, 22, 26, 30};
+    static constexpr int kModeListPointer = 1;
+
+    uint8_t block[512];
+    int copied;  // 256 for a VBE 1.x block, else 512
+    // Flat pointer of each far pointer, and how many bytes are readable from there; null and 0
+    // for the three that a VBE 1.x block does not carry.
+    const uint8_t* pointer[5];
+    size_t pointerBytes[5];
+
+    int version() const { return block[4] | block[5] << 8; }
+};
+
+int vbeControllerInfo(VbeControllerInfo& info);
+// Copies the 256-byte mode information block of `mode` into `block`: 1, or 0 on failure.
+int vbeModeInfo(int mode, uint8_t* block);
+int vbeSetMode(int mode);
+void vbeSetBank(int window, int bank);
