@@ -25,6 +25,7 @@ namespace {
 
 struct Kit {
     Config config;
+    Config active;  // the setting init started with; config may change meanwhile
     bool initialized = false;
     std::optional<Mixer> mixer;
     SdlOutput sdl;
@@ -62,14 +63,14 @@ void mix(uint8_t* out, size_t frames) {
 void mixRefreshToWave(uint64_t refreshIndex) {
     std::lock_guard<std::mutex> lock(gKit.waveMutex);
     if (!gKit.wave.isOpen()) return;
-    size_t frames = framesForRefresh(gKit.config.mixRate, refreshIndex);
-    gKit.block.resize(frames * size_t(outputFrameBytes(gKit.config.outputMode)));
+    size_t frames = framesForRefresh(gKit.active.mixRate, refreshIndex);
+    gKit.block.resize(frames * size_t(outputFrameBytes(gKit.active.outputMode)));
     mix(gKit.block.data(), frames);
     gKit.wave.write(gKit.block.data(), gKit.block.size());
 }
 
 void onRefresh() {
-    if (!pc::virtualTime() && gKit.config.device == kWaveWriter) mixRefreshToWave(gKit.timerRefresh++);
+    if (!pc::virtualTime() && gKit.active.device == kWaveWriter) mixRefreshToWave(gKit.timerRefresh++);
     if (TimerCallback c = gKit.beforeRetrace.load()) c();
     if (TimerCallback c = gKit.atRetrace.load()) c();
     if (TimerCallback c = gKit.inRetrace.load()) c();
@@ -116,7 +117,7 @@ void finishWaveAtExit() {
 }
 
 void openDevice() {
-    const Config& c = gKit.config;
+    const Config& c = gKit.active;
     if (c.device == kWaveWriter) {
         const char* path = pc::audioCapturePath();
         if (!path) fail(kNoWaveFile);
@@ -156,6 +157,7 @@ void init() {
     if (c.mixRate < kMinMixRate || c.mixRate > kMaxMixRate) fail(kBadMixRate);
     if (!validOutputMode(c.outputMode)) fail(kBadOutputMode);
 
+    gKit.active = c;
     gKit.mixer.emplace(c.mixRate, c.outputMode);
     openDevice();
     static bool atExitRegistered = false;

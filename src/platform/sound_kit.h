@@ -1,10 +1,9 @@
 #pragma once
 // The sound kit: music modules decoded by libopenmpt, played through a sound device, and the
 // screen-synchronised timer. Calls that the program cannot go on without (detection, the menus,
-// init, play, stop) handle their own errors: the kit closes itself, prints
-// "MIDAS Error: <message>" on standard error and ends the program with exit code 255; close
-// does the same with "FATAL MIDAS uninitialization failure: <message>". The other calls return
-// an error code (kOk = 0) and print nothing.
+// init, play, stop) handle their own errors: the kit closes itself, prints its error line with
+// errorMessage on standard error and ends the program with exit code 255; close does the same
+// with its own line. The other calls return an error code (kOk = 0) and print nothing.
 namespace sound {
 
 // Output mode bits; a valid mode is one channel bit with one sample-size bit.
