@@ -57,18 +57,21 @@ void quantizeDepths(DepthEntry* entries, int count) {
 }
 
 DepthEntry* sortByKey(DepthEntry* entries, DepthEntry* spare, int count) {
-    int ones[keyBits] = {};
-    for (int i = 0; i < count; ++i) {
-        for (int b = 0; b < keyBits; ++b) ones[b] += (entries[i].key >> b) & 1;
-    }
+    int ones = 0;  // entries with the current pass's bit set; each pass counts the next bit
+    for (int i = 0; i < count; ++i) ones += entries[i].key & 1;
     DepthEntry* from = entries;
     DepthEntry* to = spare;
     for (int b = 0; b < keyBits; ++b) {
-        int set = 0, clear = ones[b];
+        int set = 0, clear = ones, nextOnes = 0;  // the bit-clear entries go after all bit-set ones
         for (int i = 0; i < count; ++i) {
-            const DepthEntry& e = from[i];
-            to[(e.key >> b) & 1 ? set++ : clear++] = e;
+            const int key = from[i].key;
+            const int bit = (key >> b) & 1;
+            to[clear + ((set - clear) & -bit)] = from[i];  // no branch: the bits are unpredictable
+            set += bit;
+            clear += bit ^ 1;
+            nextOnes += (key >> (b + 1)) & 1;
         }
+        ones = nextOnes;
         std::swap(from, to);
     }
     return from;

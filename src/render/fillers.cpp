@@ -107,13 +107,17 @@ namespace {
 
 template <bool transparent>
 void walkTextureFlat(Face& face, Camera& camera, const TextureSampler& texture, const uint8_t* shade) {
-    scanConvert<2>(targetOf(camera), cornersOf<2>(face, [&](int k) { return textureCoordinates(face, k); }),
-                   [&](uint8_t* row, int xl, int xr, Interpolants<2> uv, const Interpolants<2>& gradient) {
-                       for (int x = xl; x <= xr; ++x, uv[0] += gradient[0], uv[1] += gradient[1]) {
-                           const uint8_t texel = texture(uv[0], uv[1]);
-                           if (!transparent || texel != 0) row[x] = shade[texel];
-                       }
-                   });
+    scanConvert<2>(
+        targetOf(camera), cornersOf<2>(face, [&](int k) { return textureCoordinates(face, k); }),
+        [&](uint8_t* row, int xl, int xr, const Interpolants<2>& start, const Interpolants<2>& gradient) {
+            const TextureSampler sample = texture;  // locals stay in registers
+            const uint32_t du = gradient[0], dv = gradient[1];
+            uint32_t u = start[0], v = start[1];
+            for (int x = xl; x <= xr; ++x, u += du, v += dv) {
+                const uint8_t texel = sample(u, v);
+                if (!transparent || texel != 0) row[x] = shade[texel];
+            }
+        });
 }
 
 }  // namespace
@@ -140,12 +144,14 @@ void fillTextureGouraud(Face& face, Camera& camera) {
     const auto corner = cornersOf<3>(face, [&](int k) {
         return std::array<int32_t, 3>{scaledLight(face.n[k]->light, rowScale), face.uv[k].u, face.uv[k].v};
     });
-    scanConvert<3>(targetOf(camera), corner,
-                   [&](uint8_t* row, int xl, int xr, Interpolants<3> iuv, const Interpolants<3>& gradient) {
-                       for (int x = xl; x <= xr; ++x) {
-                           const int level = rowOf(static_cast<int32_t>(iuv[0]) >> 8);
-                           row[x] = table[level][texture(iuv[1], iuv[2])];
-                           for (int i = 0; i < 3; ++i) iuv[i] += gradient[i];
-                       }
-                   });
+    scanConvert<3>(
+        targetOf(camera), corner,
+        [&](uint8_t* row, int xl, int xr, const Interpolants<3>& start, const Interpolants<3>& gradient) {
+            const TextureSampler sample = texture;  // locals stay in registers
+            const uint32_t di = gradient[0], du = gradient[1], dv = gradient[2];
+            uint32_t i = start[0], u = start[1], v = start[2];
+            for (int x = xl; x <= xr; ++x, i += di, u += du, v += dv) {
+                row[x] = table[rowOf(static_cast<int32_t>(i) >> 8)][sample(u, v)];
+            }
+        });
 }

@@ -21,5 +21,15 @@ inline int truncToFixedRange(double value) {
     return static_cast<int>(value);
 }
 
+// Division truncating toward zero; in 32 bits whenever both operands fit, which is the common
+// case and much cheaper than a 64-bit division.
+inline int64_t divideTruncated(int64_t numerator, int64_t denominator) {
+    if (numerator == int32_t(numerator) && denominator == int32_t(denominator) &&
+        !(numerator == INT32_MIN && denominator == -1)) {
+        return int32_t(numerator) / int32_t(denominator);
+    }
+    return numerator / denominator;
+}
+
 // Integer part of an 8.8 value, rounding toward minus infinity.
 inline int64_t floor256(int64_t fixed) { return fixed >> 8; }

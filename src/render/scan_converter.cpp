@@ -7,5 +7,5 @@ int64_t gradientX(const std::array<int32_t, 3>& value, const std::array<ScreenPo
     const int64_t denominator = position[0].x * d0 + position[1].x * d1 + position[2].x * d2;
     if (denominator == 0) return 0;
     const int64_t numerator = value[0] * d0 + value[1] * d1 + value[2] * d2;
-    return numerator * 256 / denominator;
+    return divideTruncated(numerator * 256, denominator);
 }

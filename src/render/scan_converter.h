@@ -64,10 +64,11 @@ template <int N>
 Edge<N> makeEdge(const FillCorner<N>& a, const FillCorner<N>& b, int64_t lines) {
     Edge<N> edge;
     const int64_t dy = b.position.y - a.position.y;
-    edge.step = (int64_t{b.position.x - a.position.x} * 256) / dy;
+    edge.step = divideTruncated(int64_t{b.position.x - a.position.x} * 256, dy);
     edge.x = int64_t{a.position.x} * 256 + lines * edge.step;
     for (int i = 0; i < N; ++i) {
-        edge.valueStep[i] = static_cast<uint32_t>((int64_t{b.value[i] - a.value[i]} * 256) / dy);
+        edge.valueStep[i] =
+            static_cast<uint32_t>(divideTruncated(int64_t{b.value[i] - a.value[i]} * 256, dy));
         edge.value[i] =
             static_cast<uint32_t>(a.value[i]) * 256u + static_cast<uint32_t>(lines) * edge.valueStep[i];
     }

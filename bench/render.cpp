@@ -1,0 +1,157 @@
+// Filler throughput on large triangles and whole frames of a 10000-face world, each also given
+// as a ratio ("x_clear_present") to clearing and presenting a buffer of the same size, measured
+// in the same run. Clearing is a memset of the back buffer and presenting is one copy of it to
+// video memory, as the VGA path does; the VESA path copies the same bytes window by window.
+#include "render/render.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <map>
+
+#include "engine/color_map.h"
+#include "lit_world.h"
+#include "render/fillers.h"
+
+namespace {
+
+struct Size {
+    int width, height;
+    float aspect;
+};
+const Size sizes[] = {{320, 200, 0.83f}, {640, 480, 1.0f}, {800, 600, 1.0f}};
+
+struct FrameBuffers {
+    std::vector<uint8_t> back, video;
+    explicit FrameBuffers(const Size& s) : back(size_t(s.width) * s.height), video(back.size()) {}
+    void clearAndPresent() {
+        std::memset(back.data(), 0, back.size());
+        std::memcpy(video.data(), back.data(), back.size());
+        benchmark::DoNotOptimize(video.data());
+        benchmark::ClobberMemory();
+    }
+};
+
+// Seconds per clear plus present, measured once per size for at least 0.2 s.
+double baseline(const Size& s) {
+    static std::map<int, double> measured;
+    auto it = measured.find(s.width);
+    if (it != measured.end()) return it->second;
+    FrameBuffers buffers(s);
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    long rounds = 0;
+    while (clock::now() - start < std::chrono::milliseconds(200)) {
+        for (int i = 0; i < 100; ++i) buffers.clearAndPresent();
+        rounds += 100;
+    }
+    const double seconds = std::chrono::duration<double>(clock::now() - start).count() / double(rounds);
+    return measured[s.width] = seconds;
+}
+
+// Runs body once per iteration, timing it, and reports the ratio to the baseline.
+template <class Body>
+void timed(benchmark::State& state, const Size& s, Body body) {
+    const double base = baseline(s);
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    for (auto _ : state) body();
+    const double perIteration =
+        std::chrono::duration<double>(clock::now() - start).count() / double(state.iterations());
+    state.counters["x_clear_present"] = perIteration / base;
+    state.counters["baseline_us"] = base * 1e6;
+}
+
+void clearPlusPresent(benchmark::State& state) {
+    const Size& s = sizes[state.range(0)];
+    FrameBuffers buffers(s);
+    timed(state, s, [&] { buffers.clearAndPresent(); });
+}
+
+enum FillerKind { flat, slide, colorMapped, textureFlat, textureGouraud };
+
+// Two large triangles covering the whole buffer, lit and textured as the filler needs.
+void filler(benchmark::State& state) {
+    const Size& s = sizes[state.range(0)];
+    const FillerKind kind = FillerKind(state.range(1));
+    World world;
+    std::vector<uint8_t> pixels(size_t(s.width) * s.height);
+    Camera* camera = new Camera(&world, "camera", nullptr, pixels.data(), s.width, s.height, s.width,
+                                float(s.width), float(s.width) * s.aspect);
+    Material* m = new Material(&world, "m");
+    m->colorMap = new ColorMap(&world, "map");
+    for (int r = 0; r < 32; ++r)
+        for (int c = 0; c < 256; ++c) m->colorMap->table[r][c] = uint8_t(c * r / 31);
+    m->shadingModel = kind == flat ? 1 : kind == textureFlat ? 1 : 2;
+    if (kind == slide) m->colorMap = nullptr;  // still owned by the world's list
+    if (kind == textureFlat || kind == textureGouraud) {
+        m->surfaceModel = 1;
+        m->texture = new uint8_t[256 * 256];
+        for (int i = 0; i < 256 * 256; ++i) m->texture[i] = uint8_t(i * 7 + i / 256);
+        m->textureWidth = m->textureHeight = 256;
+    }
+    Vertex v[4];
+    const int corners[4][2] = {{0, 0}, {0, s.height}, {s.width, s.height}, {s.width, 0}};
+    for (int k = 0; k < 4; ++k) {
+        v[k].screenX = corners[k][0];
+        v[k].screenY = corners[k][1];
+    }
+    Normal n[4];
+    const float light[4] = {0.1f, 0.9f, 0.5f, 1.0f};
+    for (int k = 0; k < 4; ++k) n[k].light = light[k];
+    Face faces[2];
+    const int tri[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (int f = 0; f < 2; ++f) {
+        for (int k = 0; k < 3; ++k) {
+            faces[f].v[k] = &v[tri[f][k]];
+            faces[f].n[k] = &n[tri[f][k]];
+            faces[f].uv[k] = {corners[tri[f][k]][0] / 2, corners[tri[f][k]][1] / 2};
+        }
+        faces[f].material = m;
+    }
+    void (*fill)(Face&, Camera&) = kind == flat          ? fillFlat
+                                   : kind == slide       ? fillGouraudSlide
+                                   : kind == colorMapped ? fillGouraudColorMap
+                                   : kind == textureFlat ? fillTextureFlat
+                                                         : fillTextureGouraud;
+    timed(state, s, [&] {
+        fill(faces[0], *camera);
+        fill(faces[1], *camera);
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    });
+    state.SetItemsProcessed(state.iterations() * int64_t(pixels.size()));
+}
+
+// One frame of the lit world at about 10000 faces: clear, render.
+void wholeFrame(benchmark::State& state) {
+    const Size& s = sizes[state.range(0)];
+    LitWorld scene(s.width, s.height, s.aspect, 34);
+    prelight(scene.world);
+    timed(state, s, [&] {
+        std::memset(scene.pixels.data(), 0, scene.pixels.size());
+        render(*scene.camera);
+        benchmark::DoNotOptimize(scene.pixels.data());
+        benchmark::ClobberMemory();
+    });
+    state.counters["faces"] = scene.world.faceTotal;
+}
+
+void allSizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("size");
+    for (int i = 0; i < 3; ++i) b->Arg(i);
+}
+
+void allFillers(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"size", "filler"});
+    for (int i = 0; i < 3; ++i)
+        for (int f = flat; f <= textureGouraud; ++f) b->Args({i, f});
+}
+
+}  // namespace
+
+BENCHMARK(clearPlusPresent)->Apply(allSizes);
+BENCHMARK(filler)->Apply(allFillers);
+BENCHMARK(wholeFrame)->Apply(allSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
