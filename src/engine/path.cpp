@@ -84,14 +84,17 @@ void Path::evaluate(float t, Matrix& m) const {
     }
     float out[6];
     const float ti = keys[i].time, tj = keys[i + 1].time;
-    if ((i == 0 && 2 * t <= keys[0].time + keys[1].time) || (i == n - 2 && 2 * t >= keys[n - 2].time + keys[n - 1].time)) {
+    bool linear = (i == 0 && 2 * t <= keys[0].time + keys[1].time) ||
+                  (i == n - 2 && 2 * t >= keys[n - 2].time + keys[n - 1].time);
+    int s = 2 * t < ti + tj ? i - 1 : i;
+    // With a NaN time every comparison fails and the window would reach past the keys.
+    if (linear || s < 0 || s + 2 >= n) {
         float vi[6], vj[6];
         valuesOf(keys[i], vi);
         valuesOf(keys[i + 1], vj);
         // A segment of zero duration holds its earlier key.
         for (int v = 0; v < 6; ++v) out[v] = tj - ti == 0 ? vi[v] : vi[v] + (vj[v] - vi[v]) * (t - ti) / (tj - ti);
     } else {
-        int s = 2 * t < ti + tj ? i - 1 : i;
         float a = (keys[s].time + keys[s + 1].time) * 0.5f;
         float b = (keys[s + 1].time + keys[s + 2].time) * 0.5f;
         float v0[6], v1[6], v2[6];

@@ -92,6 +92,16 @@ TEST_F(Paths, EqualKeyTimesHoldTheEarlierKey) {
     for (float t = -1; t < 3; t += 0.25f) EXPECT_TRUE(std::isfinite(at(t).rows[3].x)) << t;
 }
 
+TEST_F(Paths, NotANumberStaysWithinTheKeys) {
+    // Every comparison with NaN fails; the evaluation must still only read existing keys.
+    for (const char* text : {"0 0 0 0 0 0 0\nnan 1 1 1 0 0 0\n", "nan 0 0 0 0 0 0\n1 1 1 1 0 0 0\n1 2 2 2 0 0 0\n"}) {
+        ASSERT_EQ(load(text), 1);
+        for (float t : {std::nanf(""), 0.0f, 0.5f, 1.0f, 3.0f}) at(t);
+    }
+    ASSERT_EQ(load("0 0 0 0 0 0 0\n1 10 0 0 0 0 0\n1 0 0 0 0 0 0\n"), 1);
+    at(std::nanf(""));
+}
+
 TEST_F(Paths, FewKeysAndBadFiles) {
     Matrix untouched;
     identity(untouched);
