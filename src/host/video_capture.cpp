@@ -1,5 +1,6 @@
 #include "host/video_capture.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,7 +52,8 @@ void VideoCapture::start(const Picture& picture) {
     width_ = picture.width;
     height_ = picture.height;
     int fds[2];
-    if (pipe(fds) != 0) {
+    // Close-on-exec: the encoder must not hold the write end, or it never sees the end of input.
+    if (pipe2(fds, O_CLOEXEC) != 0) {
         broken_ = true;
         return;
     }
@@ -105,7 +107,7 @@ void VideoCapture::finish(const std::string& wavPath, uint64_t audioStart, bool 
     bool encoded = started && waitProcess(encoder_) == 0;
     encoder_ = -1;
     if (encoded) {
-        std::vector<std::string> argv = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-i", video};
+        std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", video};
         bool sound = audioStart != UINT64_MAX && std::filesystem::file_size(wavPath, ignored) > 44;
         if (sound) {
             // Frame 0 of the video is refresh firstRefresh_; the WAV starts at audioStart.
