@@ -10,8 +10,8 @@
 
 #include "engine/color_map.h"
 #include "engine/material.h"
-#include "engine/texture_file.h"
 #include "engine/world.h"
+#include "gfx2d/picture.h"
 #include "pack/pack_file.h"
 
 namespace {
@@ -91,10 +91,16 @@ bool readTextured(World* world, Material* m, Tokens& tokens) {
     std::string mapName = tokens.next();
     if (!std::strstr(fileName.c_str(), ".raw"))
         return fail(m, "Warning: Couldn't load material \"%s\" (unknown texture file format in \"%s\")\n", fileName);
-    // The texture format has no magic: a file too short for its header, or of zero size, is
-    // refused like one that cannot be opened (the fillers would read outside the texels).
-    if (!readTextureFile(fileName.c_str(), m->texture, m->textureWidth, m->textureHeight))
+    // A file cut short, or of zero size, is refused like one that cannot be opened: the fillers
+    // would read outside the texels.
+    Picture picture;
+    readPicture(fileName.c_str(), picture);
+    if (!picture.pixels || picture.width == 0 || picture.height == 0)
         return fail(m, "Warning: Couldn't load material \"%s\" (can not open texture file \"%s\"\n", fileName);
+    m->texture = picture.pixels;
+    m->textureWidth = picture.width;
+    m->textureHeight = picture.height;
+    picture.pixels = nullptr;  // the material owns the texels now
     if (!attachColorMap(world, m, mapName)) return false;
     readOptions(m, tokens, true);
     return true;
