@@ -21,10 +21,12 @@ using SteadyClock = std::chrono::steady_clock;
 // polls a few times stays well inside its refresh.
 constexpr uint64_t kPollQuantum = 1;
 
-// Real time: polls closer together than this are a busy loop, and after kTightPolls of them
-// each further poll sleeps kBusySleep. The sleep is far below a refresh, so timing holds.
+// Real time: polls closer together than kTightGap form a streak; once a streak has lasted
+// kBusyAfter it is a busy loop, and each further poll sleeps kBusySleep. A frame that reads
+// the counter a lot but presents soon never sleeps; the sleep is far below a refresh, so the
+// waits end on time.
 constexpr auto kTightGap = std::chrono::microseconds(200);
-constexpr int kTightPolls = 256;
+constexpr auto kBusyAfter = std::chrono::milliseconds(2);
 constexpr auto kBusySleep = std::chrono::microseconds(500);
 
 struct ClockState {
@@ -38,7 +40,7 @@ struct ClockState {
     uint64_t lastPresentRefresh = UINT64_MAX;
     SteadyClock::time_point start = SteadyClock::now();
     SteadyClock::time_point lastPoll;
-    int tightPolls = 0;
+    SteadyClock::time_point streakStart;
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
@@ -96,9 +98,9 @@ void realTimePoll() {
     deliverDueKeys(now());
     if (hostHooks().pollEvents) hostHooks().pollEvents();
     SteadyClock::time_point t = SteadyClock::now();
-    gClock.tightPolls = t - gClock.lastPoll < kTightGap ? gClock.tightPolls + 1 : 0;
-    if (gClock.tightPolls > kTightPolls) std::this_thread::sleep_for(kBusySleep);
-    gClock.lastPoll = SteadyClock::now();
+    if (t - gClock.lastPoll >= kTightGap) gClock.streakStart = t;
+    if (t - gClock.streakStart >= kBusyAfter) std::this_thread::sleep_for(kBusySleep);
+    gClock.lastPoll = SteadyClock::now();  // the sleep does not break the streak
 }
 
 }  // namespace
@@ -165,7 +167,7 @@ void paceWindowPresent() {
     gClock.lastPresentRefresh = now() / kSamplesPerRefresh;
 }
 
-void notePresent() { gClock.tightPolls = 0; }
+void notePresent() { gClock.streakStart = SteadyClock::now(); }
 
 bool onMainThread() { return std::this_thread::get_id() == gClock.mainThread; }
 
