@@ -64,7 +64,7 @@ void controllerInfo(RealModeRegisters& regs, const VideoCard& card) {
     put16(block + 4, card.vbeVersion);
     put32(block + 10, 0);  // capabilities: fixed 6-bit DAC
     put16(block + 18, uint16_t(card.memoryKb / 64));
-    uint16_t segment = full ? regs.es : kBiosDataSegment;
+    uint16_t segment = full ? uint16_t(regs.es) : kBiosDataSegment;  // a copy: regs is packed
     uint16_t base = full ? uint16_t(regs.edi) : 0;
     uint16_t strings = uint16_t(base + (full ? 256 : 0));
     putFarPointer(block + 14, segment, base + (full ? 34 : 0));
