@@ -12,3 +12,7 @@ void scalePalette(const Palette& source, int level, Palette& work) {
         to.b = uint8_t(from.b * level >> 8);
     }
 }
+
+void fillPalette(Palette& palette, uint8_t value) {
+    for (int i = 0; i < palette.size(); i++) *palette.entry(i) = {value, value, value};
+}

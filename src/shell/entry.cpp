@@ -6,6 +6,7 @@
 #include "music/music.h"
 #include "pack/archive.h"
 #include "platform/host.h"
+#include "scenes/end_screens.h"
 #include "shell/command_line.h"
 #include "shell/quit.h"
 #include "shell/timing.h"
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
     endModule(module);
 
     startModule("mod3.s3m");  // left playing: quitDemo closes the kit
-    // Scene calls: hall with the greetings, then the end screens.
+    // Scene call: hall with the greetings.
+    endScreensScene(screen);
 
     quitDemo();
 }

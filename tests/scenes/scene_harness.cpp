@@ -1,0 +1,55 @@
+#include "scene_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "gfx2d/font.h"
+#include "host/session.h"
+#include "music/music.h"
+#include "pack/archive.h"
+#include "platform/clock.h"
+#include "shell/timing.h"
+#include "video/display.h"
+
+namespace test {
+
+pc::KeyPress keyAt(double seconds, int key) { return {uint64_t(seconds * pc::kSampleRate), key}; }
+
+void runScene(const SceneRun& run, void (*scene)(Screen&)) {
+    pc::HostSettings settings;
+    settings.framesDir = run.framesDir;
+    settings.framesEvery = run.framesEvery;
+    settings.keys = run.keys;
+    std::string error;
+    ASSERT_TRUE(pc::powerOnWith(settings, error)) << error;
+    // quitDemo leaves through exit(): the host then prints the text screen as the demo does.
+    std::atexit([] { pc::powerOff(stdout); });
+
+    PackArchive archive;
+    if (!run.dataArchive.empty()) {
+        ASSERT_EQ(archive.open(run.dataArchive.c_str()), 1) << run.dataArchive;
+    }
+    Options options;
+    options.videoRequest = run.vesa ? 2 : 0;
+    initSound(options);
+    initDisplay(options);
+    startFrameCounter();
+    loadFont(screen);
+    scene(screen);
+    stopFrameCounter();
+    closeDisplay();
+    closeSound();
+    pc::powerOff(nullptr);
+}
+
+std::vector<std::string> frameFiles(const std::string& framesDir) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(framesDir)) files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace test

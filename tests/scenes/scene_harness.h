@@ -1,0 +1,32 @@
+#pragma once
+// Runs one scene on the headless machine the way the entry routine would: archive, sound kit
+// ("no sound" unless a WAV is asked for), display, frame counter and font, then the scene.
+#include <string>
+#include <vector>
+
+#include "host/settings.h"
+
+struct Screen;
+
+namespace test {
+
+struct SceneRun {
+    std::string dataArchive = std::string(VANTORIN_BINARY_DIR) + "/data/vantorin.dat";  // "" = plain files only
+    std::string framesDir;                  // PNG per kept present, "" = none
+    int framesEvery = 1;
+    bool vesa = false;                      // -vesa on the default card: 640x480
+    std::vector<pc::KeyPress> keys;         // virtual time from power-on
+};
+
+// Seconds of virtual time as the key script counts them.
+pc::KeyPress keyAt(double seconds, int key);
+
+// Starts everything the scene needs, runs it, and shuts the machine down again when the scene
+// returns. A scene that calls quitDemo ends the process (use it inside EXPECT_EXIT), with the
+// text screen on standard output.
+void runScene(const SceneRun& run, void (*scene)(Screen&));
+
+// The frame files a run wrote, in present order.
+std::vector<std::string> frameFiles(const std::string& framesDir);
+
+}  // namespace test
