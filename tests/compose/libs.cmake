@@ -1,1 +1,1 @@
-set(extra_libs s3m_writer PkgConfig::OPENMPT)
+set(extra_libs composer module_audition s3m_writer PkgConfig::OPENMPT)

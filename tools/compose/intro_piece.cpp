@@ -58,8 +58,9 @@ Score composeIntro() {
 
   // Dawn: pads rise out of silence over a slow heartbeat; a few bells fall like light.
   chords(s, dawn, 64, verse, pad, k.pad, 57, "9...............", 30);
-  for (int ch : pad) fade(s, dawn, 32, ch, 4, 30);
-  chords(s, dawn, 64, verse, {kBass}, k.sub, 38, "9...............", 40);
+  for (int ch : pad) fade(s, dawn, 56, ch, 2, 28);
+  chords(s, dawn, 64, verse, {kBass}, k.sub, 38, "9...............", 30);
+  fade(s, dawn, 48, kBass, 0, 30);
   steps(s, dawn, 64, kKick, k.softKick, 60, "9.......5.......", 26);
   playPhrase(s, dawn, kBell, k.bell, melody(
       "- - - - D6 . . . . . . . . . . . - - - - A5 . . . . . . . . . . . "

@@ -38,7 +38,8 @@ int Score::section(const std::string& name, int rows, double targetEnd) {
   const double start = plan_.empty() ? 0.0 : plan_.back().end;
   const int tempo = std::clamp(static_cast<int>(std::lround(rows * rowSeconds(speed_, 1) / (targetEnd - start))), 40, 255);
   const int first = this->rows();
-  plan_.push_back({name, first, rows, tempo, start, start + rows * rowSeconds(speed_, tempo)});
+  const int order = plan_.empty() ? 0 : plan_.back().firstOrder + (plan_.back().rows + s3m::kRows - 1) / s3m::kRows;
+  plan_.push_back({name, first, order, rows, tempo, start, start + rows * rowSeconds(speed_, tempo)});
   rows_.resize(rows_.size() + static_cast<size_t>(rows));
   return first;
 }
@@ -78,10 +79,6 @@ void Score::effect(int row, int channel, char letter, int info) {
   s3m::Event& e = at(row, channel);
   e.command = s3m::command(letter);
   e.info = static_cast<uint8_t>(info);
-}
-
-bool Score::busy(int row, int channel) const {
-  return !rows_.at(static_cast<size_t>(row)).at(static_cast<size_t>(channel)).empty();
 }
 
 void Score::copyChannel(int first, int rows, int from, int to, int delay, double gain) {

@@ -14,6 +14,7 @@
 struct SectionPlan {
   std::string name;
   int firstRow = 0;
+  int firstOrder = 0;
   int rows = 0;
   int tempo = 0;
   double start = 0;  // seconds
@@ -34,13 +35,13 @@ class Score {
   void cut(int row, int channel);
   void volume(int row, int channel, int volume);
   void effect(int row, int channel, char letter, int info);
-  bool busy(int row, int channel) const;
   // Copies notes and cuts of one channel onto another, `delay` rows later, volumes scaled.
   void copyChannel(int first, int rows, int from, int to, int delay, double gain);
 
   int rows() const { return static_cast<int>(rows_.size()); }
   const std::vector<SectionPlan>& plan() const { return plan_; }
   const SectionPlan& find(const std::string& name) const;
+  const std::string& loopTarget() const { return loopTarget_; }
   s3m::Module build() const;
 
  private:
