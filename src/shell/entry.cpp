@@ -7,6 +7,7 @@
 #include "pack/archive.h"
 #include "platform/host.h"
 #include "scenes/end_screens.h"
+#include "scenes/wormhole.h"
 #include "shell/command_line.h"
 #include "shell/quit.h"
 #include "shell/timing.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
 
     module = startModule("mod2.s3m");
     // Scene calls: wormhole and tunnel, then the city (which runs the park and the ball).
+    wormholeScene(screen);
     endModule(module);
 
     startModule("mod3.s3m");  // left playing: quitDemo closes the kit
