@@ -57,6 +57,12 @@ std::vector<VideoCard> makeCards() {
     equalArea.modes = {{0x103, 800, 600, 8}, {0x120, 800, 480, 8}, {0x121, 640, 600, 8},
                        {0x105, 1024, 768, 8}};
     cards.push_back(equalArea);
+
+    // A card without 640x480 in 256 colours: -vesa lands on 800x600.
+    VideoCard svga800 = defaultCard("svga800");
+    svga800.modes = {{0x150, 320, 200, 8}, {0x100, 640, 400, 8}, {0x103, 800, 600, 8},
+                     {0x105, 1024, 768, 8}, {0x111, 640, 480, 16}};
+    cards.push_back(svga800);
     return cards;
 }
 
