@@ -36,13 +36,11 @@ void closingPicture(Screen& screen, Palette& work) {
     int level = 0;
     for (uint32_t elapsed; (elapsed = elapsedFrames(screen, start)) < 5 * rate;) {
         if (level < 256 && elapsed < 2 * rate) {
-            uint32_t up = elapsed * 256 / rate;
-            level = up > 256 ? 256 : int(up);
+            level = fadeInLevel(elapsed, screen.frameRate);
             fadePalette(screen, palette, level, work);
         }
         if (level > 0 && elapsed > 4 * rate) {
-            int down = 256 - int((elapsed - 4 * rate) * 256 / rate);
-            level = down < 0 ? 0 : down;
+            level = fadeOutLevel(elapsed, 4 * rate, screen.frameRate);
             fadePalette(screen, palette, level, work);
         }
     }
@@ -107,13 +105,11 @@ void credits(Screen& screen, Palette& work) {
     for (uint32_t elapsed; (elapsed = elapsedFrames(screen, start)) < 57 * rate;) {
         if (sceneKeys()) quitDemo();  // Space ends the whole program here
         if (level < 256 && elapsed < 20 * rate) {
-            uint32_t up = elapsed * 256 / rate;
-            level = up > 256 ? 256 : int(up);
+            level = fadeInLevel(elapsed, screen.frameRate);
             fadePalette(screen, palette, level, work);
         }
         if (level > 0 && elapsed > 55 * rate) {
-            int down = 256 - int((elapsed - 55 * rate) * 256 / rate);
-            level = down < 0 ? 0 : down;
+            level = fadeOutLevel(elapsed, 55 * rate, screen.frameRate);
             fadePalette(screen, palette, level, work);
         }
         clearScreen(screen);

@@ -1,7 +1,23 @@
 #pragma once
-// The palette fade every scene uses: the picture palette scaled to a level and uploaded.
+// The palette fade every scene uses: the picture palette scaled to a level and uploaded, and the
+// levels of the one-second fades the scenes time on the frame counter.
+#include <cstdint>
+
 struct Palette;
 struct Screen;
 
 // `work` = `source` x level >> 8 (level 0 black .. 256 full), then uploaded with setPalette.
 void fadePalette(Screen& screen, const Palette& source, int level, Palette& work);
+
+// elapsed x 256 / frameRate, at most 256: black at frame 0, full colour one second later.
+inline int fadeInLevel(uint32_t elapsed, int frameRate) {
+    uint32_t level = elapsed * 256 / uint32_t(frameRate);
+    return level > 256 ? 256 : int(level);
+}
+
+// 256 - (elapsed - from) x 256 / frameRate, at least 0: full colour at frame `from` (which
+// elapsed has passed), black one second later.
+inline int fadeOutLevel(uint32_t elapsed, uint32_t from, int frameRate) {
+    int level = 256 - int((elapsed - from) * 256 / uint32_t(frameRate));
+    return level < 0 ? 0 : level;
+}
