@@ -8,6 +8,7 @@ ContentSet buildContent(const std::string& fontFile, const std::string& sourceFo
   addFont(set, fontFile);
   addLogo(set);
   addSpace(set);
+  addIntroModels(set);
   addTitle(set);
   addEndScreens(set);
   addBall(set);

@@ -41,6 +41,7 @@ void addPicturePair(ContentSet& set, const std::string& low, const std::string& 
 void addFont(ContentSet& set, const std::string& fontFile);
 void addLogo(ContentSet& set);
 void addSpace(ContentSet& set);
+void addIntroModels(ContentSet& set);
 void addTitle(ContentSet& set);
 void addEndScreens(ContentSet& set);
 void addBall(ContentSet& set);

@@ -18,6 +18,22 @@ void Mesh::merge(const Mesh& other) {
     addFace(other.faces[i][0] + base, other.faces[i][1] + base, other.faces[i][2] + base, other.faceMaterials[i]);
 }
 
+Point3 faceNormal(const Mesh& mesh, int face) {
+  const Point3& a = mesh.vertices[mesh.faces[face][0]];
+  const Point3& b = mesh.vertices[mesh.faces[face][1]];
+  const Point3& c = mesh.vertices[mesh.faces[face][2]];
+  float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+  return {uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx};
+}
+
+Point3 faceCentre(const Mesh& mesh, int face) {
+  Point3 sum;
+  for (int k : mesh.faces[face]) {
+    sum.x += mesh.vertices[k].x / 3, sum.y += mesh.vertices[k].y / 3, sum.z += mesh.vertices[k].z / 3;
+  }
+  return sum;
+}
+
 Mesh box(Point3 l, Point3 h, const std::string& material) {
   Mesh m;
   for (int i = 0; i < 8; ++i) m.vertices.push_back({i & 1 ? h.x : l.x, i & 2 ? h.y : l.y, i & 4 ? h.z : l.z});
@@ -80,6 +96,20 @@ Point3 Transform::apply(Point3 p) const {
   return {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
           p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
           p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
+}
+
+Transform rotationAboutX(float angle) {
+  Transform t;
+  float c = std::cos(angle), s = std::sin(angle);
+  t.m[1][1] = c, t.m[1][2] = s, t.m[2][1] = -s, t.m[2][2] = c;
+  return t;
+}
+
+Transform rotationAboutY(float angle) {
+  Transform t;
+  float c = std::cos(angle), s = std::sin(angle);
+  t.m[0][0] = c, t.m[0][2] = -s, t.m[2][0] = s, t.m[2][2] = c;
+  return t;
 }
 
 Transform rotationAboutZ(float angle) {

@@ -23,6 +23,11 @@ struct Mesh {
   void merge(const Mesh& other);
 };
 
+// cross(v1 - v0, v2 - v0) of a face (not normalised): its outward side.
+Point3 faceNormal(const Mesh& mesh, int face);
+// Mean of a face's corners.
+Point3 faceCentre(const Mesh& mesh, int face);
+
 // Axis-aligned box between two corners, 12 faces.
 Mesh box(Point3 low, Point3 high, const std::string& material);
 // Solid of revolution about the z axis: profile points (radius, z) from bottom to top,
@@ -38,6 +43,8 @@ struct Transform {
   float m[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
   Point3 apply(Point3 p) const;
 };
+Transform rotationAboutX(float angle);
+Transform rotationAboutY(float angle);
 Transform rotationAboutZ(float angle);
 Transform translation(float x, float y, float z);
 Transform scaling(float x, float y, float z);

@@ -1,0 +1,68 @@
+#include "scenes/glow_field.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "shell/random.h"
+
+namespace {
+// Range of blob corners along a side; a side not longer than a blob has one place only.
+int span(int size) { return size > 64 ? size - 64 : 1; }
+}  // namespace
+
+GlowField::GlowField(uint8_t* target, int width, int height, int count)
+    : count(count), blobs(new GlowBlob[count]), target(target), kernel(new uint8_t[64 * 64]), width(width),
+      height(height) {
+    for (int i = 0; i < count; i++) {
+        int r1 = demo::random();
+        int r2 = demo::random();
+        int r3 = demo::random();
+        blobs[i] = {r1 % span(width), r2 % span(height), r3 % 512 + 256, -1};
+    }
+    for (int y = 0; y < 64; y++) {
+        for (int x = 0; x < 64; x++) {
+            float d = float(std::sqrt(double((32 - x) * (32 - x) + (32 - y) * (32 - y))) * 8.0);
+            kernel[y * 64 + x] = d > 255.0f ? 0 : uint8_t(int(255.0 - d));
+        }
+    }
+}
+
+GlowField::~GlowField() {
+    delete[] blobs;
+    delete[] kernel;
+}
+
+void GlowField::update(int steps, uint32_t floor) {
+    for (int i = 0; i < count; i++) {
+        GlowBlob& blob = blobs[i];
+        for (int s = 0; s < steps; s++) {
+            blob.intensity += blob.step;
+            if (blob.intensity > 255 && blob.step == 1) {
+                int rx = demo::random();
+                int ry = demo::random();
+                blob.x = rx % span(width);
+                blob.y = ry % span(height);
+                blob.intensity = 255;
+                blob.step = -1;
+            } else if (blob.intensity < 0) {
+                blob.intensity = 0;
+                blob.step = 1;
+            }
+        }
+    }
+    std::memset(target, floor < 255 ? int(floor) : 255, size_t(width) * size_t(height));
+    if (width < 64 || height < 64) return;  // no blob fits
+    for (int i = 0; i < count; i++) {
+        const GlowBlob& blob = blobs[i];
+        for (int y = 0; y < 64; y++) {
+            uint8_t* row = target + size_t(blob.y + y) * size_t(width) + blob.x;
+            const uint8_t* shape = kernel + y * 64;
+            for (int x = 0; x < 64; x++) {
+                int v = shape[x] - blob.intensity;
+                if (v < 0) continue;
+                int sum = row[x] + v;
+                row[x] = uint8_t(sum < 255 ? sum : 255);
+            }
+        }
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Drifting glow blobs over a brightness buffer: the intro's logo is lit through a colour map row
+// chosen by each buffer byte. Blobs brighten, dim, then reappear elsewhere.
+#include <cstdint>
+
+struct GlowBlob {
+    int x;          // top-left of the blob's 64 x 64 square in the target
+    int y;
+    int intensity;  // subtracted from the kernel: brightest at 0, invisible from 255 up
+    int step;       // +1 or -1 per update step
+};
+
+struct GlowField {
+    int count;
+    GlowBlob* blobs;
+    uint8_t* target;  // width x height bytes, the caller's
+    uint8_t* kernel;  // 64 x 64 cone, owned
+    int width;
+    int height;
+
+    // Draws three random numbers per blob, in blob order. On a target narrower or lower than a
+    // blob the blobs still move but are never drawn.
+    GlowField(uint8_t* target, int width, int height, int count);
+    ~GlowField();
+    GlowField(const GlowField&) = delete;
+    GlowField& operator=(const GlowField&) = delete;
+
+    // Advances every blob `steps` times, then fills the target with min(floor, 255) and adds the
+    // blobs, saturating at 255.
+    void update(int steps, uint32_t floor);
+};
