@@ -1,0 +1,113 @@
+#include "scenes/park.h"
+
+#include <algorithm>
+
+#include "engine/camera.h"
+#include "engine/light.h"
+#include "engine/material.h"
+#include "engine/matrix.h"
+#include "engine/mesh.h"
+#include "engine/mesh_materials.h"
+#include "engine/path.h"
+#include "engine/reader_3ds.h"
+#include "engine/world.h"
+#include "gfx2d/palette.h"
+#include "gfx2d/palette_fade.h"
+#include "render/render.h"
+#include "scenes/ball.h"
+#include "scenes/fountain.h"
+#include "scenes/water.h"
+#include "shell/keyboard.h"
+#include "shell/timing.h"
+#include "video/display.h"
+#include "video/fade.h"
+
+namespace {
+
+// The park's models, materials and baked light. The ambient of 0.2 stays, so every frame adds
+// it once more on top of the baked value.
+void buildPark(World& world) {
+    world.ambient = 0.2f;
+    loadMaterials(&world, "park.mcf");
+    {
+        Reader3DS reader;
+        reader.open("park.3ds");
+        reader.read();
+        reader.build(&world, nullptr);
+        reader.close();
+    }
+    loadMeshMaterials(&world, "park.mts");
+    prelight(world);
+    deleteItems(world.lights);
+}
+
+// The mesh the jet rises from; a "fountain" without the nozzle vertex counts as none.
+Mesh* findFountain(const World& world) {
+    Mesh* mesh = world.findMesh("fountain");
+    return mesh && mesh->vertexCount > kFountainNozzle ? mesh : nullptr;
+}
+
+// The flight with its fades, the water and the fountain jet.
+void flyThrough(Screen& screen, World& world, Camera& camera, const Path& path, const Palette& palette,
+                Palette& work) {
+    Mesh* fountainMesh = findFountain(world);
+    bool fountainActive = false;
+    const uint32_t rate = uint32_t(screen.frameRate);
+    // A path without keys has no flight.
+    const double duration = path.count > 0 ? double(path.endTime()) : 0.0;
+    Matrix pose;
+    identity(pose);
+    const int start = screen.frameCount;
+    int level = 0;
+    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < duration * rate;) {
+        if (sceneKeys()) break;
+        if (level < 256 && elapsed < 10 * rate) {
+            level = int(std::min<uint32_t>(256, elapsed * 128 / rate));
+            fadePalette(screen, palette, level, work);
+        }
+        const double fadeStart = double(rate) * (duration - 3.0);
+        if (level > 0 && double(elapsed) > fadeStart) {
+            level = std::max(0, int(256.0 - (double(elapsed) - fadeStart) * 128.0 / rate));
+            fadePalette(screen, palette, level, work);
+        }
+        path.evaluate(float(elapsed) / float(rate), pose);
+        camera.setLocal(pose);
+        clearScreen(screen);
+        updateWater();
+        render(camera);
+        if (elapsed < 30 * rate) {
+            if (!fountainActive && fountainMesh) {
+                startFountain(screen, palette);  // drawn from the next frame on
+                fountainActive = true;
+            } else if (fountainActive && fountainMesh->inView) {
+                const Vertex& nozzle = fountainMesh->vertices[kFountainNozzle];
+                updateFountain(screen, nozzle.screenX, nozzle.screenY);
+            }
+        } else if (fountainActive) {
+            stopFountain();
+            fountainActive = false;
+        }
+        presentScreen(screen);
+    }
+    if (fountainActive) stopFountain();
+}
+
+}  // namespace
+
+void parkScene(Screen& screen) {
+    World world;
+    Camera* camera = new Camera(&world, nullptr, nullptr, screen.buffer, screen.width, screen.height, screen.width,
+                                float(screen.width), float(screen.width) * screen.aspect);
+    Palette palette;
+    Palette work(256);
+    fillPalette(work, 0);
+    setPalette(screen, work);
+    palette.load("park.bpl");
+    buildPark(world);
+    Path path;
+    path.load("park1.pth");
+    initWaterMaterial(world.findMaterial("water"), palette);
+    clearScreen(screen);
+    flyThrough(screen, world, *camera, path, palette, work);
+    ballScene(screen);
+}
