@@ -13,6 +13,7 @@
 #include "render/render.h"
 #include "scenes/camera_sway.h"
 #include "scenes/tube.h"
+#include "scenes/tube_flight.h"
 #include "scenes/tube_rings.h"
 #include "shell/keyboard.h"
 #include "shell/timing.h"
@@ -94,7 +95,7 @@ struct Wormhole {
     }
 };
 
-// Dive into the funnel from far outside, rolling and swinging, out of black.
+// Dive into the funnel from far outside, out of black.
 bool approach(Wormhole& w) {
     w.restart();
     w.level = 0;
@@ -102,23 +103,11 @@ bool approach(Wormhole& w) {
         if (sceneKeys()) return false;
         uint32_t t = w.elapsed();
         w.fadeFromBlack(t);
-        float z = float(t * 200.0 / w.screen.frameRate - 2000.0);
-        Matrix rx, rz, r, ry;
-        rotationX(rx, float((1000.0 - z) / 3000.0));
-        rotationZ(rz, float((1200.0 - z) / 450.0));
-        productRotationOnly(r, rx, rz);
-        rotationY(ry, float((1000.0 - z) / 3000.0));
-        identity(w.mc);
-        row(w.mc, 3).z = float(z - 1000.0);
-        multiplyRotation(w.mc, ry);
-        multiplyRotation(w.mc, r);
-        row(w.mc, 3).z = float(z - 100.0);  // the rotated translation keeps its x and y
+        w.mc = approachCamera(t, w.screen.frameRate);
         w.endFrame();
     }
     return true;
 }
-
-float tubeZ(const Wormhole& w, uint32_t t, double offset) { return float(t * 500.0 / w.screen.frameRate + offset); }
 
 // After the white flash the tube becomes a ring buffer that always reaches 1950 units ahead.
 bool endlessTube(Wormhole& w) {
@@ -128,50 +117,26 @@ bool endlessTube(Wormhole& w) {
     w.rings = {2000.0f, 0};
     w.restart();
     identity(w.ml);
-    const double rate = w.screen.frameRate;
     for (uint32_t t; (t = w.elapsed()) < w.seconds(15);) {
         if (sceneKeys()) return false;
         w.fadeFromWhite(t);
-        float z = tubeZ(w, t, 2000.0);
-        while (w.rings.ringZ - 1950.0 < z) placeRing(*w.tube, w.rings, windingRing(w.rings.ringZ));
-        Matrix rz, pitch;
-        rotationZ(rz, float(z / 1000.0));
-        if (t > w.seconds(14))
-            identity(pitch);
-        else if (t > w.seconds(8))
-            rotationX(pitch, float((w.seconds(14) - t) / rate / 7.0));
-        else if (t > w.seconds(2))
-            rotationX(pitch, float((t - w.seconds(2)) / rate / 7.0));
-        else
-            identity(pitch);
-        productRotationOnly(w.mc, rz, pitch);
-        row(w.mc, 3).z = z;
+        w.mc = endlessTubeStep(*w.tube, w.rings, t, w.screen.frameRate);
         w.endFrame();
     }
     return true;
 }
 
-// Six more seconds of the same flight; each new ring blends towards the square by the weight
-// of the moment it is placed (whole seconds past 15, in thirds), and keeps it.
+// Six more seconds on the same clock; the palette stays as it is.
 bool morph(Wormhole& w) {
-    const RingShape square = squareRing();
     for (uint32_t t; (t = w.elapsed()) < w.seconds(21);) {
         if (sceneKeys()) return false;
-        float z = tubeZ(w, t, 2000.0);
-        while (w.rings.ringZ - 1950.0 < z) {
-            float m = float((t - w.seconds(15)) / uint32_t(w.screen.frameRate) / 3.0);
-            if (m > 1.0f) m = 1.0f;
-            placeRing(*w.tube, w.rings, blendRings(windingRing(w.rings.ringZ), square, m));
-        }
-        rotationZ(w.mc, float(z / 1000.0));
-        row(w.mc, 3).z = z;
+        w.mc = morphStep(*w.tube, w.rings, t, w.screen.frameRate);
         w.endFrame();
     }
     return true;
 }
 
-// A white flash, the corridor's surfaces, then the swaying flight; the corridor stops growing
-// at 18 s and the flight ends at 22 s.
+// A white flash, the corridor's surfaces, then the swaying flight to its end at 22 s.
 bool corridor(Wormhole& w) {
     w.flashWhite();
     dressCorridor(*w.tube, w.world.findMaterial("TUNNEL_CEILING"), w.world.findMaterial("TUNNEL_WALL"),
@@ -180,15 +145,10 @@ bool corridor(Wormhole& w) {
     startSway(sway, w.screen.frameRate);
     w.restart();
     w.level = 0;
-    const RingShape square = squareRing();
     for (uint32_t t; (t = w.elapsed()) < w.seconds(22);) {
         if (sceneKeys()) return false;
         w.fadeFromWhite(t);
-        float z = tubeZ(w, t, 13500.0);
-        while (w.rings.ringZ - 1950.0 < z && t < w.seconds(18)) placeRing(*w.tube, w.rings, square);
-        stepSway(sway, t, w.screen.frameRate);
-        fromAngles(w.mc, sway.angle[0], sway.angle[1], sway.angle[2]);
-        row(w.mc, 3).z = z;
+        w.mc = corridorStep(*w.tube, w.rings, sway, t, w.screen.frameRate);
         w.endFrame();
     }
     return true;
