@@ -1,0 +1,169 @@
+// The real program, headless, from its command line to its exit code.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/machine.h"
+#include "support/png_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kBanner =
+    "Vantorine demo for Dunmoral '96\n\n"
+    "If you encounter any problems with sound, try option -soundconfig and\n"
+    "if you have a FAST machine, you might like to try -vesa too :)\n\n"
+    "Initializing system...\n"
+    "  Initializing music...\n";
+const std::string kGraphics = "  Initializing graphics...\n";
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string readAll(const std::string& path) {
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+// Runs the program in `dir` with the headless host, stdin from /dev/null.
+Outcome run(const test::TempDir& dir, const std::string& args, const std::string& environment = "") {
+    std::string command = "cd '" + dir.path() + "' && env VANTORIN_HOST=headless " + environment + " '" +
+                          VANTORIN_PROGRAM + "' " + args + " </dev/null >out.txt 2>err.txt";
+    Outcome r;
+    int status = std::system(command.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = readAll(dir.file("out.txt"));
+    r.err = readAll(dir.file("err.txt"));
+    return r;
+}
+
+// The data the program runs from: the archive and the three modules, linked into `dir`;
+// `skip` names one file to leave out.
+void linkData(const test::TempDir& dir, const std::string& skip = "") {
+    for (const char* name : {"vantorin.dat", "mod1.s3m", "mod2.s3m", "mod3.s3m"}) {
+        if (name == skip) continue;
+        std::string from = std::string(VANTORIN_BINARY_DIR) + "/data/" + name;
+        ASSERT_EQ(symlink(from.c_str(), dir.file(name).c_str()), 0) << from;
+    }
+}
+
+#define REQUIRE_DATA()                                                                          \
+    if (!std::filesystem::exists(std::string(VANTORIN_BINARY_DIR) + "/data/mod3.s3m"))             \
+    GTEST_SKIP() << "no generated data: build the data and modules targets"
+
+// Escape early: the first scene quits at its first keyboard poll.
+const std::string kEscape = "VANTORIN_KEYS=esc@0.5";
+
+struct Frame {
+    int width = 0, height = 0;
+};
+
+// Size of the first PNG frame the host wrote.
+Frame firstFrame(const std::string& framesDir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(framesDir)) names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    Frame frame;
+    pc::Picture picture;
+    if (!names.empty() && test::readPng(names.front(), picture)) frame = {picture.width, picture.height};
+    return frame;
+}
+
+TEST(EndToEnd, EscapeInTheFirstSceneEndsOnTheInfoScreen) {
+    REQUIRE_DATA();
+    struct Case {
+        const char* args;
+        Frame frame;
+    };
+    const Case cases[] = {{"", {320, 200}}, {"-vesa", {640, 480}}, {"-vesa -soundconfig -vesa", {640, 480}}};
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        linkData(dir);
+        std::filesystem::create_directory(dir.file("frames"));
+        Outcome r = run(dir, c.args, kEscape + " VANTORIN_FRAMES=frames VANTORIN_FRAMES_EVERY=1000");
+        EXPECT_EQ(r.exitCode, 0) << c.args << r.err;
+        EXPECT_EQ(r.out.substr(0, kBanner.size()), kBanner) << c.args;
+        // The closing text screen comes from "info.bin" in the archive.
+        EXPECT_NE(r.out.find("Thank you for watching"), std::string::npos) << c.args << r.out;
+        Frame frame = firstFrame(dir.file("frames"));
+        EXPECT_EQ(frame.width, c.frame.width) << c.args;
+        EXPECT_EQ(frame.height, c.frame.height) << c.args;
+    }
+}
+
+TEST(EndToEnd, WithoutTheSecondModuleItsScenesRunSilently) {
+    REQUIRE_DATA();
+    test::TempDir dir;
+    linkData(dir, "mod2.s3m");
+    Outcome r = run(dir, "", kEscape);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, kBanner.size() + kGraphics.size()), kBanner + kGraphics);
+}
+
+// The video request reaches the display: on a card whose VESA mode set fails only "-vesa" fails,
+// and on a machine whose real-mode calls fail even 320x200 cannot be set.
+TEST(EndToEnd, VideoRequestAndDisplayFailures) {
+    REQUIRE_DATA();
+    struct Case {
+        const char* card;
+        const char* args;
+        int exitCode;
+        const char* tail;
+    };
+    const Case cases[] = {
+        {"setfail", "", 0, ""},
+        {"setfail", "-vesa", 1, "Error setting VESA mode 257 (640x480)\n"},
+        {"dpmifail", "", 1, "DPMI error!\n"},
+        {"novesa", "-vesa", 0, ""},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        linkData(dir);
+        Outcome r = run(dir, c.args, kEscape + " VANTORIN_CARD=" + c.card);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.card << " " << c.args << r.err;
+        std::string head = kBanner + kGraphics + c.tail;
+        EXPECT_EQ(r.out.substr(0, head.size()), head) << c.card << " " << c.args;
+        if (c.exitCode) {
+            EXPECT_EQ(r.out, head) << c.card << " " << c.args;
+        }
+    }
+}
+
+// A keyword in other letter case is unknown: the message, code 1, and nothing else, not even
+// the banner.
+TEST(EndToEnd, UnknownArgumentsAreRefusedBeforeTheBanner) {
+    struct Case {
+        const char* args;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"-VESA", "Error: Unknown command line parameter \"-VESA\"\n"},
+        {"-vesa -Soundconfig", "Error: Unknown command line parameter \"-Soundconfig\"\n"},
+        {"-soundconfig -vesa x -VESA", "Error: Unknown command line parameter \"x\"\n"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        Outcome r = run(dir, c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args;
+        EXPECT_EQ(r.out, c.out) << c.args;
+        EXPECT_EQ(r.err, "") << c.args;
+    }
+}
+
+}  // namespace
