@@ -34,7 +34,7 @@ std::vector<MaterialSpec> introMaterials() {
     return MaterialSpec{name, shading, "", "", base};
   };
   return {
-      slide("SH_HULL", "gouraud", spaceHull + 32),   slide("SH_PANEL", "gouraud", spaceHull + 28),
+      slide("SH_HULL", "gouraud", spaceHull + 32),   slide("SH_PANEL", "gouraud", spaceHull + 30),
       slide("SH_TILES", "gouraud", spaceHull + 1),   slide("SH_GLASS", "flat", spaceSolar),
       slide("SH_NOZZLE", "gouraud", spaceSteel),     slide("SH_CORE", "none", spaceEngine),
       slide("SH_FLAME", "none", spaceEngine - 10),   slide("ST_HULL", "gouraud", spaceHull + 32),
@@ -51,7 +51,7 @@ std::vector<CameraPose> shuttleFlight() {
   return {
       {0, {-1900, 1100, 500}, {0, 0, 0}},        {6, {-1000, 700, 260}, {0, 0, 0}},
       {11, {-420, 380, 90}, {0, 0, 0}, -0.15f},  {15, {-60, 250, 40}, {80, 0, 0}, -0.3f},
-      {19, {260, 230, 50}, {60, 0, 0}, -0.2f},   {23, {560, 140, 140}, {0, 0, 0}},
+      {19, {260, 150, -160}, {60, 0, 0}, -0.2f},   {23, {560, 140, 140}, {0, 0, 0}},
       {27, {640, -180, 330}, {0, 0, 0}, 0.2f},   {31, {250, -260, 520}, {0, 0, 0}, 0.35f},
       {34, {-350, 150, 650}, {0, 0, 0}, 0.1f},   {37, {-1100, 700, 900}, {-100, 0, 0}},
   };
@@ -69,8 +69,8 @@ std::vector<CameraPose> stationFlight() {
       {12.5f, {450, gap.y, gap.z}, {-1000, gap.y, gap.z}},
       {13.5f, {0, gap.y, gap.z}, {-1000, gap.y, gap.z}},
       {14.5f, {-450, gap.y, gap.z}, {-1000, gap.y, gap.z}},
-      {17, {-1300, 900, 500}, {0, 0, 0}, -0.3f},
-      {20, {-1900, 1300, 800}, {0, 0, 0}, -0.4f},
+      {16, {-900, 700, 400}, {0, 0, 0}, -0.3f},
+      {20, {-1700, 1500, 700}, {0, 0, 0}, -0.4f},
   };
 }
 

@@ -22,8 +22,8 @@ const char* fuselageMaterial(Point3 centre, Point3 normal) {
   float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
   float nz = normal.z / length;
   if (centre.x > 178) return "SH_TILES";  // nose cap
-  if (nz < -0.3f) return "SH_TILES";       // belly
-  if (centre.x > 138 && centre.x < 168 && nz > 0.35f) return "SH_GLASS";
+  if (nz < -0.1f) return "SH_TILES";       // belly and lower flanks
+  if (centre.x > 146 && centre.x < 166 && nz > 0.55f && nz < 0.95f) return "SH_GLASS";
   return int(std::floor((centre.x + 200) / 24)) % 2 ? "SH_HULL" : "SH_PANEL";
 }
 
