@@ -23,6 +23,7 @@ void runScene(const SceneRun& run, void (*scene)(Screen&)) {
     settings.framesDir = run.framesDir;
     settings.framesEvery = run.framesEvery;
     settings.keys = run.keys;
+    settings.speed = run.speed;
     std::string error;
     ASSERT_TRUE(pc::powerOnWith(settings, error)) << error;
     // quitDemo leaves through exit(): the host then prints the text screen as the demo does.

@@ -15,6 +15,7 @@ struct SceneRun {
     std::string framesDir;                  // PNG per kept present, "" = none
     int framesEvery = 1;
     bool vesa = false;                      // -vesa on the default card: 640x480
+    int speed = 1;                          // refreshes one present costs: a slower machine
     std::vector<pc::KeyPress> keys;         // virtual time from power-on
 };
 
