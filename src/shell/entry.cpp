@@ -7,6 +7,7 @@
 #include "pack/archive.h"
 #include "platform/host.h"
 #include "scenes/end_screens.h"
+#include "scenes/intro.h"
 #include "scenes/wormhole.h"
 #include "shell/command_line.h"
 #include "shell/quit.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     loadFont(screen);
 
     MusicModule* module = startModule("mod1.s3m");
-    // Scene call: intro.
+    introScene(screen);
     endModule(module);
 
     module = startModule("mod2.s3m");
