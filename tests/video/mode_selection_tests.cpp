@@ -68,6 +68,7 @@ TEST_F(Display, NamedCards) {
         {"gran4k", 2, {640, 480, 1, 0, 0xA0000}},
         {"norange", 2, kVga},                       // nothing acceptable
         {"equalarea", 2, {800, 480, 1, 0, 0xA0000}},  // 800x480 and 640x600 tie; the first listed wins
+        {"svga800", 2, {800, 600, 1, 0, 0xA0000}},    // no 640x480 at 8 bits
     };
     for (const Case& c : cases) {
         videotest::resetScreen();

@@ -30,10 +30,14 @@ TEST_F(Display, PresentLandsEveryPixel) {
         const char* card;
         int videoRequest;
     };
-    const Case cases[] = {{"default", 0}, {"default", 2}, {"gran4k", 2}, {"winb", 2}, {"equalarea", 2}};
+    // 4 KB banks with a frame that ends inside a window: 800x600 is 7 whole windows and a part.
+    pc::VideoCard gran4k800 = *pc::findCard("gran4k");
+    gran4k800.modes = {{0x103, 800, 600, 8}};
+    const Case cases[] = {{"default", 0}, {"default", 2}, {"gran4k", 2}, {"winb", 2},
+                          {"equalarea", 2}, {"svga800", 2}, {"gran4k800", 2}};
     for (const Case& c : cases) {
         videotest::resetScreen();
-        powerUp(pc::findCard(c.card));
+        powerUp(std::string(c.card) == "gran4k800" ? &gran4k800 : pc::findCard(c.card));
         initDisplay(request(c.videoRequest));
         test::uploadIdentityDac();
         fillPattern(screen);
