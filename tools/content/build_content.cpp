@@ -9,6 +9,7 @@ ContentSet buildContent(const std::string& fontFile, const std::string& sourceFo
   addLogo(set);
   addSpace(set);
   addIntroModels(set);
+  addPark(set);
   addTitle(set);
   addEndScreens(set);
   addBall(set);

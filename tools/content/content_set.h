@@ -42,6 +42,7 @@ void addFont(ContentSet& set, const std::string& fontFile);
 void addLogo(ContentSet& set);
 void addSpace(ContentSet& set);
 void addIntroModels(ContentSet& set);
+void addPark(ContentSet& set);
 void addTitle(ContentSet& set);
 void addEndScreens(ContentSet& set);
 void addBall(ContentSet& set);

@@ -1,0 +1,58 @@
+#pragma once
+// The park in afternoon light, shared between its generator files: the palette layout, the
+// ground plan that the models, the ground texture and the flight are laid out on, and the
+// parts' entry points.
+//
+// World axes: x east, y north, z up; one unit is about five centimetres. The lawn is at z = 0,
+// the pond is a disc around the origin with the fountain in its middle.
+#include <array>
+#include <vector>
+
+#include "content_set.h"
+#include "writer3ds.h"
+
+namespace content {
+
+// A run of palette entries from dark to a ramp's brightest colour.
+struct ParkRamp {
+  int base, size;
+};
+// The blues are a pure black-to-blue ramp: the water and the fountain pick their nearest
+// entries to (0, 0, 8i) and (0, 0, 4i).
+inline constexpr ParkRamp kParkBlue{1, 32}, kParkGrass{33, 40}, kParkGravel{73, 32}, kParkStone{105, 32},
+    kParkWood{137, 20}, kParkLeaves{157, 32}, kParkSky{189, 24}, kParkFlower{213, 20}, kParkIron{233, 16};
+
+PaletteColors parkPalette();
+
+inline constexpr float kParkHalf = 800;        // the lawn spans -800..800 in x and y
+inline constexpr float kPondRadius = 230;      // water
+inline constexpr float kPlazaRadius = 345;     // the paved ring around the pond ends here
+inline constexpr float kPathHalfWidth = 16;
+inline constexpr float kGroundUnitsPerTexel = 3.125f;  // 512 texels across the lawn
+inline constexpr int kGroundTexels = 512;
+inline constexpr float kFountainTop = 177;     // the nozzle's height
+
+struct Point2 {
+  float x, y;
+};
+// Gravel paths as polylines.
+std::vector<std::vector<Point2>> parkPaths();
+struct Tree {
+  Point2 at;
+  float size;  // 1 is a tree of about 8 m
+};
+std::vector<Tree> parkTrees();
+struct Bench {
+  Point2 at;
+  float facing;  // radians: the direction a sitter looks
+};
+std::vector<Bench> parkBenches();
+// The sun: a far point light, so the baked light reads as afternoon sun from the south-west.
+inline constexpr Point3 kSunPosition{-30000, -22000, 26000};
+
+// The models, in world space; each face's material names an entry of "park.mcf".
+std::vector<MeshObject> parkModels();
+// Texel coordinates of one face corner for its material, in the material's texels.
+std::array<int, 2> parkTexel(const std::string& material, Point3 p, Point3 faceCentre);
+
+}  // namespace content
