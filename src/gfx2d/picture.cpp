@@ -1,6 +1,7 @@
 #include "gfx2d/picture.h"
 
 #include <cstring>
+#include <new>
 
 #include "pack/pack_file.h"
 #include "video/screen.h"
@@ -19,8 +20,9 @@ void readPicture(const char* name, Picture& picture) {
         int width = bytes[0] | bytes[1] << 8;
         int height = bytes[2] | bytes[3] << 8;
         size_t size = size_t(width) * size_t(height);
-        auto* pixels = new uint8_t[size];
-        if (ZPfread(pixels, size, 1, file) == 1 || size == 0) {
+        // A damaged header can ask for up to 4 GB: no memory for it is an empty picture too.
+        auto* pixels = new (std::nothrow) uint8_t[size];
+        if (pixels && (ZPfread(pixels, size, 1, file) == 1 || size == 0)) {
             picture.width = width;
             picture.height = height;
             picture.pixels = pixels;

@@ -27,7 +27,8 @@ TEST_F(PictureRead, SizeAndPixelsRowMajor) {
 TEST_F(PictureRead, MissingOrCutShortIsEmptyAndDrawsNothing) {
     writeFile("cut.raw", rawBytes(4, 4, Bytes(10, 1)));
     writeFile("header.raw", Bytes{4, 0, 4});
-    for (const char* name : {"absent.raw", "cut.raw", "header.raw"}) {
+    writeFile("huge.raw", Bytes{0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3});  // 65535 x 65535 announced
+    for (const char* name : {"absent.raw", "cut.raw", "header.raw", "huge.raw"}) {
         Picture picture;
         readPicture(name, picture);
         EXPECT_EQ(picture.width, 0) << name;
