@@ -118,6 +118,23 @@ TEST(WormholeTube, StartsAsAFunnelLitFromInside) {
     expectNormalsFromUses(t);
 }
 
+// Crumpled so that the two triangles of a quad face clearly different ways: a normal built from
+// the wrong triangles no longer matches.
+TEST(WormholeTube, RingNormalsSumTheSixTrianglesRoundEachVertex) {
+    TubeWorld t;
+    uint32_t state = 12345;
+    auto jitter = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(int(state >> 24) - 128) * 0.4f;
+    };
+    for (int i = 0; i < t.tube->vertexCount; ++i) {
+        Vec3& p = t.tube->vertices[i].local;
+        p = {p.x + jitter(), p.y + jitter(), p.z + jitter() * 0.3f};
+    }
+    for (int r = 0; r < kTubeRings; ++r) recomputeRingNormals(*t.tube, r);
+    expectNormalsFromUses(t);
+}
+
 TEST(WormholeTube, FaceNormalFollowsTheCornerOrder) {
     Vertex a, b, c;
     a.local = {0, 0, 5};
