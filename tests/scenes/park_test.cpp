@@ -1,0 +1,132 @@
+// The park: its content as the scene loads it (fountain nozzle, water, a flight that keeps the
+// fountain in view while the jet runs), and whole runs with and without Space.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/mesh_materials.h"
+#include "engine/path.h"
+#include "engine/reader_3ds.h"
+#include "engine/world.h"
+#include "pack/archive.h"
+#include "render/render.h"
+#include "scene_harness.h"
+#include "scenes/park.h"
+#include "support/png_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct ParkWorld : testing::Test {
+    PackArchive archive;
+    World world;
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(320 * 200);
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        ASSERT_EQ(archive.open((std::string(VANTORIN_BINARY_DIR) + "/data/vantorin.dat").c_str()), 1);
+        camera = new Camera(&world, nullptr, nullptr, pixels.data(), 320, 200, 320, 320.0f, 320.0f * 0.83f);
+        world.ambient = 0.2f;
+        loadMaterials(&world, "park.mcf");
+        Reader3DS reader;
+        ASSERT_EQ(reader.open("park.3ds"), 1);
+        ASSERT_EQ(reader.read(), 1);
+        reader.build(&world, nullptr);
+        reader.close();
+        ASSERT_EQ(loadMeshMaterials(&world, "park.mts"), 1);
+        prelight(world);
+    }
+};
+
+TEST_F(ParkWorld, FountainNozzleIsVertex186AtTheTopAndThePondHas32x32Water) {
+    Mesh* fountain = world.findMesh("fountain");
+    ASSERT_NE(fountain, nullptr);
+    ASSERT_GT(fountain->vertexCount, kFountainNozzle);
+    const Vec3 nozzle = fountain->vertices[kFountainNozzle].local;
+    for (int i = 0; i < fountain->vertexCount; i++) EXPECT_LE(fountain->vertices[i].local.z, nozzle.z) << i;
+    EXPECT_NEAR(nozzle.x, 0.0f, 0.01f);
+    EXPECT_NEAR(nozzle.y, 0.0f, 0.01f);
+    const Material* water = world.findMaterial("water");
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->textureWidth, 32);
+    EXPECT_EQ(water->textureHeight, 32);
+    ASSERT_NE(world.findMesh("pond"), nullptr);
+}
+
+// Through the engine's own path and renderer: the nozzle is on screen in most frames of the
+// jet's 30 s, and the flight lasts longer than that.
+TEST_F(ParkWorld, FlightKeepsTheNozzleInViewWhileTheJetRuns) {
+    Path path;
+    ASSERT_EQ(path.load("park1.pth"), 1);
+    EXPECT_GT(path.endTime(), 35.0f);
+    EXPECT_LT(path.endTime(), 45.0f);
+    Mesh* fountain = world.findMesh("fountain");
+    ASSERT_NE(fountain, nullptr);
+    int inView = 0, samples = 0;
+    for (float t = 0; t < 30; t += 0.25f, samples++) {
+        Matrix pose;
+        path.evaluate(t, pose);
+        camera->setLocal(pose);
+        render(*camera);
+        const Vertex& v = fountain->vertices[kFountainNozzle];
+        if (fountain->inView && v.projected && v.screenX >= 0 && v.screenX < 320 && v.screenY >= 0 && v.screenY < 200)
+            inView++;
+    }
+    EXPECT_GT(inView, samples * 9 / 10);
+}
+
+int litPixels(const std::string& file) {
+    pc::Picture picture;
+    EXPECT_TRUE(test::readPng(file, picture));
+    int count = 0;
+    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+        if (picture.rgb[i] + picture.rgb[i + 1] + picture.rgb[i + 2] > 30) count++;
+    return count;
+}
+
+struct ParkRun {
+    test::TempDir dir;
+    std::vector<std::string> files;
+
+    explicit ParkRun(std::vector<pc::KeyPress> keys) {
+        test::SceneRun run;
+        run.framesDir = dir.file("frames");
+        std::filesystem::create_directories(run.framesDir);
+        run.framesEvery = 35;
+        run.keys = std::move(keys);
+        test::runScene(run, parkScene);
+        files = test::frameFiles(run.framesDir);
+    }
+};
+
+// Presents, one file kept per 35: a frame costs one refresh, two while a fade uploads the
+// palette (each upload waits for a retrace).
+constexpr int kFlightPresents = 41 * 70 - 4 * 35;  // fades of 2 s in and 2 s out
+constexpr int kBallPresents = 23 * 70 - 4 * 35;
+
+// The flight (41 s), then the ball (23 s); the park fades in over 2 s and is black again a
+// second before its path ends.
+TEST(ParkScene, FliesItsPathThenRunsTheBall) {
+    ParkRun run({});
+    EXPECT_NEAR(double(run.files.size()), (kFlightPresents + kBallPresents) / 35, 1.0);
+    ASSERT_GT(run.files.size(), size_t(kFlightPresents / 35));
+    EXPECT_EQ(litPixels(run.files[0]), 0);
+    EXPECT_GT(litPixels(run.files[20]), 320 * 200 * 9 / 10) << "the park fills the screen";
+    EXPECT_EQ(litPixels(run.files[kFlightPresents / 35 - 1]), 0) << "black a second before the path ends";
+    EXPECT_GT(litPixels(run.files[kFlightPresents / 35 + 20]), 4000) << "the ball";
+    EXPECT_EQ(litPixels(run.files.back()), 0);
+}
+
+// Space ends the flight at once, but the ball still runs its 23 s.
+TEST(ParkScene, SpaceEndsTheFlightAndTheBallStillRuns) {
+    ParkRun run({test::keyAt(3.0, 32)});
+    EXPECT_NEAR(double(run.files.size()), (2 * 35 + 70 + kBallPresents) / 35, 1.0);
+    EXPECT_GT(litPixels(run.files[run.files.size() / 2]), 4000) << "the ball is on";
+}
+
+}  // namespace
