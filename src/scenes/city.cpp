@@ -1,0 +1,232 @@
+#include "scenes/city.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/camera.h"
+#include "engine/light.h"
+#include "engine/material.h"
+#include "engine/matrix.h"
+#include "engine/mesh.h"
+#include "engine/mesh_materials.h"
+#include "engine/path.h"
+#include "engine/reader_3ds.h"
+#include "engine/world.h"
+#include "gfx2d/palette.h"
+#include "render/render.h"
+#include "scenes/park.h"
+#include "scenes/water.h"
+#include "shell/keyboard.h"
+#include "shell/timing.h"
+#include "video/display.h"
+#include "video/fade.h"
+
+namespace {
+
+constexpr float kCarHeight = 10.0f;
+
+// Everything the city owns; the world deletes the nodes, meshes and materials with itself.
+struct City {
+    World world;
+    SceneNode* rig;
+    Camera* camera;
+    SceneNode* car;
+    SceneNode* truck;
+    SceneNode* chopper;
+    SceneNode* rotor;
+    Path cameraPath;
+    Path chopperPath;
+    Path carPath;
+    Palette palette;
+    Palette work{256};
+
+    explicit City(Screen& screen)
+        : rig(new SceneNode(&world, nullptr, nullptr)),
+          camera(new Camera(&world, nullptr, rig, screen.buffer, screen.width, screen.height, screen.width,
+                            float(screen.width), float(screen.width) * screen.aspect)) {}
+};
+
+// Paths without keys have no time span: such a flight is over at once and such a vehicle
+// never shows.
+double startOf(const Path& path) { return path.count > 0 ? double(path.startTime()) : 0.0; }
+double endOf(const Path& path) { return path.count > 0 ? double(path.endTime()) : -1.0; }
+
+void loadModel(Reader3DS& reader, const char* fileName, World& world, SceneNode* parent) {
+    reader.open(fileName);
+    reader.read();
+    reader.build(&world, parent);
+    reader.close();
+}
+
+void build(City& city) {
+    World& world = city.world;
+    loadMaterials(&world, "city.mcf");
+    city.palette.load("city.bpl");
+    world.ambient = 0.2f;
+    initWaterMaterial(world.findMaterial("water"), city.palette);
+    city.car = new SceneNode(&world, nullptr, nullptr);
+    city.truck = new SceneNode(&world, nullptr, nullptr);
+    city.chopper = new SceneNode(&world, nullptr, city.rig);
+    city.rotor = new SceneNode(&world, nullptr, city.chopper);
+    {
+        Reader3DS reader;
+        loadModel(reader, "city.3ds", world, nullptr);
+        reader.clear();
+        loadModel(reader, "porsche.3ds", world, city.car);
+        reader.clear();
+        loadModel(reader, "truck.3ds", world, city.truck);
+        reader.clear();
+        loadModel(reader, "chopper3.3ds", world, city.chopper);
+    }
+    loadMeshMaterials(&world, "city.mts");
+    loadMeshMaterials(&world, "porsche.mts");
+    loadMeshMaterials(&world, "chopper.mts");
+    gatherRotorParts(*city.chopper, *city.rotor);
+    city.chopperPath.load("choppera.pth");
+    city.carPath.load("porsche.pth");
+    city.car->setEnabled(0);
+    city.truck->setEnabled(0);  // loaded, never shown
+    city.chopper->setEnabled(0);
+    prelight(world);
+    world.ambient = 0.0f;
+    deleteItems(world.lights);  // only the baked light remains
+    city.cameraPath.load("city1.pth");
+}
+
+// The helicopter and its rotor while its path runs; hidden for good once the path is over.
+void stepChopper(City& city, uint32_t elapsed, uint32_t rate) {
+    const Path& path = city.chopperPath;
+    const double at = double(elapsed);
+    if (at >= double(rate) * startOf(path) && at <= double(rate) * endOf(path)) {
+        Matrix chopper;
+        Matrix rotor;
+        chopperPose(path, elapsed, int(rate), chopper, rotor);
+        city.rotor->setLocal(rotor);
+        city.chopper->setEnabled(1);
+        city.chopper->setLocal(chopper);
+    } else if (city.chopper->isEnabled() && at > double(rate) * endOf(path)) {
+        city.chopper->setEnabled(0);
+    }
+}
+
+// The car from one second after its path starts until the path is over.
+void stepCar(City& city, uint32_t elapsed, uint32_t rate) {
+    const Path& path = city.carPath;
+    const double at = double(elapsed);
+    if (at >= double(rate) * (startOf(path) + 1.0) && at <= double(rate) * endOf(path)) {
+        city.car->setEnabled(1);
+        Matrix pose;
+        carPose(path, float(elapsed) / float(rate), pose);
+        city.car->setLocal(pose);
+    } else if (city.car->isEnabled() && at > double(rate) * endOf(path)) {
+        city.car->setEnabled(0);
+    }
+}
+
+void placeRig(City& city, uint32_t elapsed, uint32_t rate) {
+    Matrix pose;
+    identity(pose);
+    city.cameraPath.evaluate(float(elapsed) / float(rate), pose);
+    city.rig->setLocal(pose);
+}
+
+// Full colour from the first frame; Space goes on to the park.
+void firstFlight(Screen& screen, City& city) {
+    const uint32_t rate = uint32_t(screen.frameRate);
+    const double duration = endOf(city.cameraPath);
+    const int start = screen.frameCount;
+    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < duration * rate;) {
+        if (sceneKeys()) break;
+        placeRig(city, elapsed, rate);
+        stepChopper(city, elapsed, rate);
+        stepCar(city, elapsed, rate);
+        clearScreen(screen);
+        updateWater();
+        render(*city.camera);
+        presentScreen(screen);
+    }
+}
+
+// From black over the first second, to black one second before the end. The water keeps its
+// last waves; the vehicles stay as the first flight left them.
+void secondFlight(Screen& screen, City& city) {
+    const uint32_t rate = uint32_t(screen.frameRate);
+    const double duration = endOf(city.cameraPath);
+    const double fadeStart = double(rate) * (duration - 2.0);
+    const int start = screen.frameCount;
+    int level = 0;
+    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < duration * rate;) {
+        if (sceneKeys()) break;
+        if (level < 256 && elapsed < 5 * rate) {
+            uint32_t up = elapsed * 256 / rate;
+            level = up > 256 ? 256 : int(up);
+            fadePalette(screen, city.palette, level, city.work);
+        }
+        if (level > 0 && double(elapsed) > fadeStart) {
+            int down = int(256.0 - (double(elapsed) - fadeStart) * 256.0 / rate);
+            level = down < 0 ? 0 : down;
+            fadePalette(screen, city.palette, level, city.work);
+        }
+        placeRig(city, elapsed, rate);
+        clearScreen(screen);
+        render(*city.camera);
+        presentScreen(screen);
+    }
+}
+
+}  // namespace
+
+void gatherRotorParts(SceneNode& chopper, SceneNode& rotor) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (ListEntry<SceneNode>* e = chopper.children.head; e; e = e->next) {
+            SceneNode* child = e->item;
+            if (std::strncmp(child->getName(), kRotorPrefix, sizeof kRotorPrefix - 1) != 0) continue;
+            // Only meshes move: a light or group of that name has no mesh lists to keep right.
+            bool isMesh = false;
+            for (ListEntry<Mesh>* m = chopper.childMeshes.head; m && !isMesh; m = m->next)
+                isMesh = static_cast<SceneNode*>(m->item) == child;
+            if (!isMesh) continue;
+            static_cast<Mesh*>(child)->setParent(&rotor);
+            moved = true;
+            break;
+        }
+    }
+}
+
+void carPose(const Path& path, float t, Matrix& pose) {
+    Matrix a;
+    Matrix b;
+    identity(a);
+    identity(b);
+    path.evaluate(t, a);
+    path.evaluate(t + -1.0f, b);
+    const float heading = std::atan2(a(3, 2) - b(3, 2), a(3, 0) - b(3, 0));
+    rotationZ(pose, heading);
+    row(pose, 3) = row(a, 3);
+    pose(3, 2) = kCarHeight;
+}
+
+void chopperPose(const Path& path, unsigned elapsed, int frameRate, Matrix& chopper, Matrix& rotor) {
+    rotationZ(rotor, float(double(elapsed) * 10.0 / frameRate));
+    Matrix m;
+    identity(m);
+    path.evaluate(float(elapsed) / float(frameRate), m);
+    rigidInverse(chopper, m);
+}
+
+void cityScene(Screen& screen) {
+    City city(screen);
+    build(city);
+    clearScreen(screen);
+    presentScreen(screen);
+    setPalette(screen, city.palette);
+    firstFlight(screen, city);
+
+    parkScene(screen);
+    clearScreen(screen);
+    presentScreen(screen);
+    city.cameraPath.load("city2.pth");
+    secondFlight(screen, city);
+}
