@@ -14,6 +14,7 @@ ContentSet buildContent(const std::string& fontFile, const std::string& sourceFo
   addEndScreens(set);
   addBall(set);
   addWormhole(set);
+  addHall(set);
   addCity(set);
   addTexts(set, sourceFolder);
   return set;

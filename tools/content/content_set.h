@@ -47,6 +47,7 @@ void addTitle(ContentSet& set);
 void addEndScreens(ContentSet& set);
 void addBall(ContentSet& set);
 void addWormhole(ContentSet& set);
+void addHall(ContentSet& set);
 void addCity(ContentSet& set);
 void addTexts(ContentSet& set, const std::string& sourceFolder);
 

@@ -1,0 +1,203 @@
+#include "scenes/hall.h"
+
+#include <cstring>
+
+#include "engine/camera.h"
+#include "engine/color_map.h"
+#include "engine/light.h"
+#include "engine/material.h"
+#include "engine/matrix.h"
+#include "engine/mesh.h"
+#include "engine/mesh_materials.h"
+#include "engine/path.h"
+#include "engine/reader_3ds.h"
+#include "engine/world.h"
+#include "gfx2d/font.h"
+#include "gfx2d/palette.h"
+#include "gfx2d/text_overlay.h"
+#include "pack/pack_file.h"
+#include "render/render.h"
+#include "shell/keyboard.h"
+#include "shell/random.h"
+#include "shell/timing.h"
+#include "video/display.h"
+#include "video/fade.h"
+
+int hallCanvasExtent(int n) {
+    if (n < 1) return 0;
+    int extent = 1;
+    while (extent <= n / 2) extent *= 2;
+    return extent;
+}
+
+int mapCanvasFaces(World& world, Material* canvas) {
+    const int cw = canvas->textureWidth;
+    const int ch = canvas->textureHeight;
+    int changed = 0;
+    for (ListEntry<Mesh>* e = world.meshes.head; e; e = e->next) {
+        Mesh& mesh = *e->item;
+        bool any = false;
+        for (int f = 0; f < mesh.faceCount; f++) {
+            Face& face = mesh.faces[f];
+            if (!face.material || !face.material->name || std::strcmp(face.material->name, "canvas") != 0) continue;
+            face.material = canvas;
+            for (int k = 0; k < 3; k++) {
+                const Vec3& p = face.v[k]->local;
+                face.uv[k].u = int((double(p.x) - 360.0) * cw / 430.0);
+                face.uv[k].v = int((double(p.y) - 145.0) * ch / 325.0);
+            }
+            any = true;
+            changed++;
+        }
+        // The faces' shading model changed, so the shared normals may split differently.
+        if (any) mesh.buildNormals(0.8f);
+    }
+    return changed;
+}
+
+void copyCanvas(const Screen& screen, uint8_t* canvas, int cw, int ch) {
+    for (int y = 0; y < ch; y++) {
+        const uint8_t* row = screen.buffer + size_t(2 * y) * size_t(screen.width);
+        uint8_t* texels = canvas + size_t(y) * size_t(cw);
+        for (int x = 0; x < cw; x++) texels[x] = row[2 * x];
+    }
+}
+
+HallGreetings::HallGreetings(const char* fileName) : file(ZPfopen(fileName, "r")) {}
+
+HallGreetings::~HallGreetings() {
+    for (GreetingSlot& slot : slots) delete[] slot.bitmap;
+    // Space can end the scene before the list is through.
+    if (file) ZPfclose(file);
+}
+
+int greetingStrength(uint32_t age, uint32_t rate) {
+    if (age < 2 * rate) {
+        uint32_t up = age * 31 / rate;
+        return up > 31 ? 31 : int(up);
+    }
+    if (age < 3 * rate) {
+        int down = 31 - int((age - 2 * rate) * 31 / rate);
+        return down < 0 ? 0 : down;
+    }
+    return -1;
+}
+
+namespace {
+
+// A random position that keeps the bitmap on the screen; a bitmap too big for it goes to the
+// edge instead of dividing by zero or less.
+int placement(int room) {
+    int r = demo::random();
+    return room > 0 ? r % room : 0;
+}
+
+}  // namespace
+
+void HallGreetings::frame(Screen& screen, uint32_t elapsed) {
+    const uint32_t rate = uint32_t(screen.frameRate);
+    for (GreetingSlot& slot : slots) {
+        if (slot.bitmap) {
+            int strength = greetingStrength(elapsed - slot.shownSince, rate);
+            if (strength < 0) {
+                delete[] slot.bitmap;
+                slot.bitmap = nullptr;
+            } else {
+                drawTextBitmap(slot.x, slot.y, slot.w, slot.h, strength, slot.bitmap, screen);
+            }
+        }
+        if (slot.bitmap || elapsed - lastSpawn < rate || !file) continue;
+        char line[kGreetingLineBytes];
+        if (!ZPfgets(line, kGreetingLineBytes, file) || std::strcmp(line, "---\n") == 0) {
+            ZPfclose(file);
+            file = nullptr;
+            continue;
+        }
+        line[std::strlen(line) - 1] = 0;  // the line feed, or the last character of a piece
+        slot.bitmap = renderText(line, slot.w, slot.h);
+        slot.shownSince = elapsed;
+        slot.x = placement(screen.width - slot.w);
+        slot.y = placement(screen.height - slot.h);
+        lastSpawn = elapsed;
+    }
+}
+
+namespace {
+
+// The hall model with its materials and assignments, the canvas faces on `canvas`, the light
+// baked in and the lights removed.
+void buildHall(World& world, Material* canvas) {
+    loadMaterials(&world, "dunhall.mcf");
+    {
+        Reader3DS reader;
+        reader.open("dunhall.3ds");
+        reader.read();
+        reader.build(&world, nullptr);
+        reader.close();
+    }
+    loadMeshMaterials(&world, "dunhall.mts");
+    mapCanvasFaces(world, canvas);
+    world.ambient = 0.2f;
+    prelight(world);
+    deleteItems(world.lights);
+    world.ambient = 0.0f;
+}
+
+}  // namespace
+
+void hallScene(Screen& screen) {
+    World world;
+    Camera* camera = new Camera(&world, nullptr, nullptr, screen.buffer, screen.width, screen.height, screen.width,
+                                float(screen.width), float(screen.width) * screen.aspect);
+    Palette palette;
+    Palette work(256);
+
+    // The big screen's material: last frame at half size, through row 31 of the hall's map.
+    Material* canvas = new Material(&world, nullptr);
+    const int cw = hallCanvasExtent(screen.width / 2);
+    const int ch = hallCanvasExtent(screen.height / 2);
+    uint8_t* canvasBuffer = new uint8_t[size_t(cw) * size_t(ch)]();
+    canvas->texture = canvasBuffer;
+    canvas->textureWidth = cw;
+    canvas->textureHeight = ch;
+    loadColorMap(&world, "dunhall.cmp");
+    canvas->colorMap = world.findColorMap("dunhall.cmp");
+    canvas->surfaceModel = 1;
+    canvas->shadingModel = 0;
+
+    palette.load("dunhall.bpl");
+    buildHall(world, canvas);
+    buildWhitenTable(palette);
+    HallGreetings greetings("greets.txt");
+    clearScreen(screen);
+    presentScreen(screen);
+    Path path;
+    path.load("dunhall.pth");
+    // Without keys the flight has no length and the scene ends at once.
+    const float duration = path.count > 0 ? path.endTime() : 0.0f;
+
+    const uint32_t rate = uint32_t(screen.frameRate);
+    Matrix pose;
+    identity(pose);
+    const int start = screen.frameCount;
+    int level = 0;
+    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < double(duration * float(rate));) {
+        if (sceneKeys()) break;
+        if (level < 256) {
+            uint32_t up = elapsed * 128 / rate;
+            level = up > 256 ? 256 : int(up);
+            fadePalette(screen, palette, level, work);
+        }
+        path.evaluate(float(elapsed) / float(rate), pose);
+        camera->setLocal(pose);
+        clearScreen(screen);
+        render(*camera);
+        greetings.frame(screen, elapsed);
+        presentScreen(screen);
+        copyCanvas(screen, canvasBuffer, cw, ch);
+    }
+
+    // The buffer is the scene's; the material must not free it again with the world.
+    canvas->texture = nullptr;
+    delete[] canvasBuffer;
+}
