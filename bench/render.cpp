@@ -1,52 +1,75 @@
 // Filler throughput on large triangles and whole frames of a 10000-face world, each also given
-// as a ratio ("x_clear_present") to clearing and presenting a buffer of the same size, measured
-// in the same run. Clearing is a memset of the back buffer and presenting is one copy of it to
-// video memory, as the VGA path does; the VESA path copies the same bytes window by window.
+// as a ratio ("x_clear_present") to clearScreen plus presentScreen of a screen of the same size on
+// the virtual machine, in the mode the program sets on that card, measured in the same run. The
+// machine runs bare as in the display tests: no host is attached, so a present is the program's
+// own copy to video memory (bank by bank in VESA modes), without a host's picture conversion.
 #include "render/render.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
 #include "engine/color_map.h"
 #include "lit_world.h"
+#include "platform/machine.h"
+#include "platform/video_card.h"
 #include "render/fillers.h"
+#include "video/display.h"
 
 namespace {
 
 struct Size {
     int width, height;
     float aspect;
+    const char* card;  // the card and video request whose mode has this size
+    int videoRequest;
 };
-const Size sizes[] = {{320, 200, 0.83f}, {640, 480, 1.0f}, {800, 600, 1.0f}};
+const Size sizes[] = {{320, 200, 0.83f, "default", 0}, {640, 480, 1.0f, "default", 2}, {800, 600, 1.0f, "svga800", 2}};
 
-struct FrameBuffers {
-    std::vector<uint8_t> back, video;
-    explicit FrameBuffers(const Size& s) : back(size_t(s.width) * s.height), video(back.size()) {}
-    void clearAndPresent() {
-        std::memset(back.data(), 0, back.size());
-        std::memcpy(video.data(), back.data(), back.size());
-        benchmark::DoNotOptimize(video.data());
-        benchmark::ClobberMemory();
+// Runs body with the machine reset and the display started in the mode of s.
+template <class Body>
+void onMachine(const Size& s, Body body) {
+    pc::MachineConfig config;
+    config.card = pc::findCard(s.card);
+    pc::resetMachine(config);
+    Options options;
+    options.videoRequest = s.videoRequest;
+    initDisplay(options);
+    if (screen.width != s.width || screen.height != s.height) {
+        std::fprintf(stderr, "card %s set %dx%d, not %dx%d\n", s.card, screen.width, screen.height, s.width,
+                     s.height);
+        std::exit(1);
     }
-};
+    body();
+    closeDisplay();
+}
+
+void clearAndPresent() {
+    clearScreen(screen);
+    presentScreen(screen);
+    benchmark::ClobberMemory();
+}
 
 // Seconds per clear plus present, measured once per size for at least 0.2 s.
 double baseline(const Size& s) {
     static std::map<int, double> measured;
     auto it = measured.find(s.width);
     if (it != measured.end()) return it->second;
-    FrameBuffers buffers(s);
-    using clock = std::chrono::steady_clock;
-    const auto start = clock::now();
-    long rounds = 0;
-    while (clock::now() - start < std::chrono::milliseconds(200)) {
-        for (int i = 0; i < 100; ++i) buffers.clearAndPresent();
-        rounds += 100;
-    }
-    const double seconds = std::chrono::duration<double>(clock::now() - start).count() / double(rounds);
+    double seconds = 0;
+    onMachine(s, [&] {
+        using clock = std::chrono::steady_clock;
+        const auto start = clock::now();
+        long rounds = 0;
+        while (clock::now() - start < std::chrono::milliseconds(200)) {
+            for (int i = 0; i < 100; ++i) clearAndPresent();
+            rounds += 100;
+        }
+        seconds = std::chrono::duration<double>(clock::now() - start).count() / double(rounds);
+    });
     return measured[s.width] = seconds;
 }
 
@@ -63,10 +86,12 @@ void timed(benchmark::State& state, const Size& s, Body body) {
     state.counters["baseline_us"] = base * 1e6;
 }
 
+// The baseline itself through the benchmark loop: its ratio shows the measurement's spread.
 void clearPlusPresent(benchmark::State& state) {
     const Size& s = sizes[state.range(0)];
-    FrameBuffers buffers(s);
-    timed(state, s, [&] { buffers.clearAndPresent(); });
+    const double base = baseline(s);
+    onMachine(s, [&] { timed(state, s, clearAndPresent); });
+    state.counters["baseline_us"] = base * 1e6;
 }
 
 enum FillerKind { flat, slide, colorMapped, textureFlat, textureGouraud };
