@@ -7,6 +7,7 @@
 #include "pack/archive.h"
 #include "platform/host.h"
 #include "scenes/end_screens.h"
+#include "scenes/hall.h"
 #include "scenes/intro.h"
 #include "scenes/wormhole.h"
 #include "shell/command_line.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
 
     startModule("mod3.s3m");  // left playing: quitDemo closes the kit
     // Scene call: hall with the greetings.
+    hallScene(screen);
     endScreensScene(screen);
 
     quitDemo();

@@ -288,8 +288,10 @@ Part screenAndTruss(Part& beams) {
     for (Point3 p : {Point3{lx - 10, top, tz}, Point3{bx - 80, bottom, tz + 260}, Point3{bx + 80, bottom, tz + 260},
                      Point3{lx + 10, top, tz}})
       beams.mesh.vertices.push_back(p);
-    beams.face(base, base + 1, base + 2, "beam", {0, 0, 0, 63, 31, 63});
-    beams.face(base, base + 2, base + 3, "beam", {0, 0, 31, 63, 31, 0});
+    const HallTextured& t = hallTexturedMaterial("beam");
+    const int w = t.width - 1, h = t.height - 1;
+    beams.face(base, base + 1, base + 2, "beam", {0, 0, 0, h, w, h});
+    beams.face(base, base + 2, base + 3, "beam", {0, 0, w, h, w, 0});
   }
   return part;
 }

@@ -216,7 +216,7 @@ IndexedImage beam(const HallTextured& t) {
     for (int x = 0; x < t.width; ++x) {
       float u = (x + 0.5f) / float(t.width), v = (y + 0.5f) / float(t.height);
       float core = 1.0f - std::pow(std::fabs(u * 2 - 1), 2.0f);
-      float density = 0.42f * core * (1.0f - 0.6f * v);
+      float density = 0.3f * core * (1.0f - 0.6f * v);
       if (density * 16 <= float(bayer[y & 3][x & 3])) continue;
       float bright = clamp01(0.35f + 0.65f * core * (1.0f - 0.5f * v));
       image.at(x, y) = std::uint8_t(hallBeam + int(bright * 31));
