@@ -94,36 +94,6 @@ void build(City& city) {
     city.cameraPath.load("city1.pth");
 }
 
-// The helicopter and its rotor while its path runs; hidden for good once the path is over.
-void stepChopper(City& city, uint32_t elapsed, uint32_t rate) {
-    const Path& path = city.chopperPath;
-    const double at = double(elapsed);
-    if (at >= double(rate) * startOf(path) && at <= double(rate) * endOf(path)) {
-        Matrix chopper;
-        Matrix rotor;
-        chopperPose(path, elapsed, int(rate), chopper, rotor);
-        city.rotor->setLocal(rotor);
-        city.chopper->setEnabled(1);
-        city.chopper->setLocal(chopper);
-    } else if (city.chopper->isEnabled() && at > double(rate) * endOf(path)) {
-        city.chopper->setEnabled(0);
-    }
-}
-
-// The car from one second after its path starts until the path is over.
-void stepCar(City& city, uint32_t elapsed, uint32_t rate) {
-    const Path& path = city.carPath;
-    const double at = double(elapsed);
-    if (at >= double(rate) * (startOf(path) + 1.0) && at <= double(rate) * endOf(path)) {
-        city.car->setEnabled(1);
-        Matrix pose;
-        carPose(path, float(elapsed) / float(rate), pose);
-        city.car->setLocal(pose);
-    } else if (city.car->isEnabled() && at > double(rate) * endOf(path)) {
-        city.car->setEnabled(0);
-    }
-}
-
 void placeRig(City& city, uint32_t elapsed, uint32_t rate) {
     Matrix pose;
     identity(pose);
@@ -139,8 +109,8 @@ void firstFlight(Screen& screen, City& city) {
     for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < duration * rate;) {
         if (sceneKeys()) break;
         placeRig(city, elapsed, rate);
-        stepChopper(city, elapsed, rate);
-        stepCar(city, elapsed, rate);
+        stepChopper(city.chopperPath, *city.chopper, *city.rotor, elapsed, int(rate));
+        stepCar(city.carPath, *city.car, elapsed, int(rate));
         clearScreen(screen);
         updateWater();
         render(*city.camera);
@@ -208,12 +178,36 @@ void carPose(const Path& path, float t, Matrix& pose) {
     pose(3, 2) = kCarHeight;
 }
 
-void chopperPose(const Path& path, unsigned elapsed, int frameRate, Matrix& chopper, Matrix& rotor) {
-    rotationZ(rotor, float(double(elapsed) * 10.0 / frameRate));
-    Matrix m;
-    identity(m);
-    path.evaluate(float(elapsed) / float(frameRate), m);
-    rigidInverse(chopper, m);
+void stepCar(const Path& path, SceneNode& car, uint32_t elapsed, int frameRate) {
+    const double at = double(elapsed);
+    const double rate = double(frameRate);
+    if (at >= rate * (startOf(path) + 1.0) && at <= rate * endOf(path)) {
+        car.setEnabled(1);
+        Matrix pose;
+        carPose(path, float(elapsed) / float(frameRate), pose);
+        car.setLocal(pose);
+    } else if (car.isEnabled() && at > rate * endOf(path)) {
+        car.setEnabled(0);
+    }
+}
+
+void stepChopper(const Path& path, SceneNode& chopper, SceneNode& rotor, uint32_t elapsed, int frameRate) {
+    const double at = double(elapsed);
+    const double rate = double(frameRate);
+    if (at >= rate * startOf(path) && at <= rate * endOf(path)) {
+        Matrix turn;
+        rotationZ(turn, float(at * 10.0 / rate));
+        rotor.setLocal(turn);
+        chopper.setEnabled(1);
+        Matrix m;
+        identity(m);
+        path.evaluate(float(elapsed) / float(frameRate), m);
+        Matrix inverse;
+        rigidInverse(inverse, m);
+        chopper.setLocal(inverse);
+    } else if (chopper.isEnabled() && at > rate * endOf(path)) {
+        chopper.setEnabled(0);
+    }
 }
 
 void cityScene(Screen& screen) {
