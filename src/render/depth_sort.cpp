@@ -57,21 +57,22 @@ void quantizeDepths(DepthEntry* entries, int count) {
 }
 
 DepthEntry* sortByKey(DepthEntry* entries, DepthEntry* spare, int count) {
-    int ones = 0;  // entries with the current pass's bit set; each pass counts the next bit
-    for (int i = 0; i < count; ++i) ones += entries[i].key & 1;
+    // Two stable passes of eight bits each order the entries exactly as sixteen stable one-bit
+    // passes do (a stable sort by descending key has one result), at an eighth of the traffic.
+    constexpr int digitBits = 8;
+    constexpr int digits = 1 << digitBits;
     DepthEntry* from = entries;
     DepthEntry* to = spare;
-    for (int b = 0; b < keyBits; ++b) {
-        int set = 0, clear = ones, nextOnes = 0;  // the bit-clear entries go after all bit-set ones
-        for (int i = 0; i < count; ++i) {
-            const int key = from[i].key;
-            const int bit = (key >> b) & 1;
-            to[clear + ((set - clear) & -bit)] = from[i];  // no branch: the bits are unpredictable
-            set += bit;
-            clear += bit ^ 1;
-            nextOnes += (key >> (b + 1)) & 1;
+    for (int shift = 0; shift < keyBits; shift += digitBits) {
+        int start[digits] = {};
+        for (int i = 0; i < count; ++i) ++start[(from[i].key >> shift) & (digits - 1)];
+        int next = 0;  // larger digits first
+        for (int d = digits - 1; d >= 0; --d) {
+            const int n = start[d];
+            start[d] = next;
+            next += n;
         }
-        ones = nextOnes;
+        for (int i = 0; i < count; ++i) to[start[(from[i].key >> shift) & (digits - 1)]++] = from[i];
         std::swap(from, to);
     }
     return from;

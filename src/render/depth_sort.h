@@ -19,7 +19,8 @@ void drawFaces(Camera& camera);
 // key = (depth - min) * 65535 / (max - min), truncated; all 0 when every depth is the same.
 void quantizeDepths(DepthEntry* entries, int count);
 
-// Stable sort by descending low 16 bits of key: 16 one-bit passes, least significant first,
-// each moving the entries with the bit set ahead of the others. spare has room for count.
-// Returns whichever of the two arrays holds the result (after 16 passes: entries).
+// Stable sort by descending low 16 bits of key: the order of 16 one-bit passes, least significant
+// first, each moving the entries with the bit set ahead of the others, reached in two counting
+// passes of 8 bits. spare has room for count. Returns whichever of the two arrays holds the
+// result (after the two passes: entries).
 DepthEntry* sortByKey(DepthEntry* entries, DepthEntry* spare, int count);
