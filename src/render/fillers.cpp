@@ -136,6 +136,34 @@ void fillTextureFlat(Face& face, Camera& camera) {
     }
 }
 
+namespace {
+
+// One span of fillTextureGouraud; `clamped` pins the row per pixel, needed only by spans whose
+// light leaves the rows somewhere.
+template <bool clamped>
+void textureGouraudSpan(uint8_t* row, int xl, int xr, const Interpolants<3>& start, const Interpolants<3>& gradient,
+                        const TextureSampler& texture, const uint8_t (&table)[brightestRow + 1][256]) {
+    const TextureSampler sample = texture;  // locals stay in registers
+    const uint8_t* shades = table[0];
+    const uint32_t di = gradient[0], du = gradient[1], dv = gradient[2];
+    uint32_t i = start[0], u = start[1], v = start[2];
+    for (int x = xl; x <= xr; ++x, i += di, u += du, v += dv) {
+        const int r = clamped ? rowOf(static_cast<int32_t>(i) >> 8) : static_cast<int>(i >> 8);
+        row[x] = shades[static_cast<size_t>(r) * 256 + sample(u, v)];
+    }
+}
+
+// Whether every light value of the span lies within the rows: the values are linear from the
+// first to the last pixel, so the two ends decide.
+bool lightStaysOnRows(int xl, int xr, uint32_t start, uint32_t gradient) {
+    constexpr int64_t end = int64_t{brightestRow + 1} * 256;
+    const int64_t first = static_cast<int32_t>(start);
+    const int64_t last = first + int64_t{static_cast<int32_t>(gradient)} * (xr - xl);
+    return first >= 0 && first < end && last >= 0 && last < end;
+}
+
+}  // namespace
+
 void fillTextureGouraud(Face& face, Camera& camera) {
     const Material& material = *face.material;
     TextureSampler texture;
@@ -147,11 +175,10 @@ void fillTextureGouraud(Face& face, Camera& camera) {
     scanConvert<3>(
         targetOf(camera), corner,
         [&](uint8_t* row, int xl, int xr, const Interpolants<3>& start, const Interpolants<3>& gradient) {
-            const TextureSampler sample = texture;  // locals stay in registers
-            const uint32_t di = gradient[0], du = gradient[1], dv = gradient[2];
-            uint32_t i = start[0], u = start[1], v = start[2];
-            for (int x = xl; x <= xr; ++x, i += di, u += du, v += dv) {
-                row[x] = table[rowOf(static_cast<int32_t>(i) >> 8)][sample(u, v)];
+            if (lightStaysOnRows(xl, xr, start[0], gradient[0])) {
+                textureGouraudSpan<false>(row, xl, xr, start, gradient, texture, table);
+            } else {
+                textureGouraudSpan<true>(row, xl, xr, start, gradient, texture, table);
             }
         });
 }
