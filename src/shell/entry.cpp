@@ -6,6 +6,7 @@
 #include "music/music.h"
 #include "pack/archive.h"
 #include "platform/host.h"
+#include "scenes/city.h"
 #include "scenes/end_screens.h"
 #include "scenes/hall.h"
 #include "scenes/intro.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     module = startModule("mod2.s3m");
     // Scene calls: wormhole and tunnel, then the city (which runs the park and the ball).
     wormholeScene(screen);
+    cityScene(screen);
     endModule(module);
 
     startModule("mod3.s3m");  // left playing: quitDemo closes the kit
