@@ -121,6 +121,10 @@ struct CaptionWindow {
 };
 constexpr CaptionWindow captionWindows[] = {{"Presents", 2, 9, 10}, {"a Demo", 15, 22, 23}, {"At Dunmoral 96", 28, 35, 36}};
 
+// Seconds a flight lasts: the time of its path's last key; a path that did not load has no keys
+// and no flight.
+float flightLength(const Path& path) { return path.count > 0 ? path.endTime() : 0.0f; }
+
 // The models, their materials and the light baked into them; the scene's light is gone again
 // afterwards, so nothing is lit per frame.
 void buildModels(World& world, SceneNode* shuttle, SceneNode* station) {
@@ -192,7 +196,7 @@ bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette,
     // Shuttle flight with the captions.
     Matrix pose;
     start = screen.frameCount;
-    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < double(shuttlePath.endTime() * float(rate));) {
+    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < double(flightLength(shuttlePath) * float(rate));) {
         if (sceneKeys()) return false;
         shuttlePath.evaluate(float(elapsed) / float(rate), pose);
         camera.setLocal(pose);
@@ -215,7 +219,7 @@ bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette,
     station->setEnabled(1);
 
     // Station flight, black one second before its path ends.
-    const float duration = stationPath.endTime();
+    const float duration = flightLength(stationPath);
     start = screen.frameCount;
     level = 256;
     for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < double(duration * float(rate));) {

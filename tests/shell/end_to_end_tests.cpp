@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,19 @@ TEST(EndToEnd, VideoRequestAndDisplayFailures) {
         if (c.exitCode) {
             EXPECT_EQ(r.out, head) << c.card << " " << c.args;
         }
+    }
+}
+
+// Without any data file the whole sequence still runs to its end: every scene draws what it has,
+// the loaders only warn, and there is no text screen to show.
+TEST(EndToEnd, WithoutAnyDataTheSequenceRunsToTheEnd) {
+    test::TempDir dir;
+    Outcome r = run(dir, "");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, kBanner + kGraphics);
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("Warning: Couldn't load ", 0), 0u) << line;
     }
 }
 
