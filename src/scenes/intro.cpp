@@ -88,8 +88,7 @@ bool logoPhase(Screen& screen, World& world, Palette& palette, Palette& work) {
     int level = 256;
     for (uint32_t elapsed; (elapsed = elapsedFrames(screen, start)) < 21 * rate;) {
         if (level > 0 && elapsed > 20 * rate) {
-            int down = 256 - int((elapsed - 20 * rate) * 256 / rate);
-            level = down < 0 ? 0 : down;
+            level = fadeOutLevel(elapsed, 20 * rate, screen.frameRate);
             fadePalette(screen, palette, level, work);
         }
         if (sceneKeys()) return false;
@@ -187,8 +186,7 @@ bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette,
     int level = 0;
     for (uint32_t elapsed; (elapsed = elapsedFrames(screen, start)) < 4 * rate;) {
         if (level < 256) {
-            uint32_t up = elapsed * 256 / rate;
-            level = up < 256 ? int(up) : 256;
+            level = fadeInLevel(elapsed, screen.frameRate);
             fadePalette(screen, palette, level, work);
         }
     }
@@ -257,8 +255,7 @@ void titlePhase(Screen& screen, Palette& palette, Palette& work) {
     for (uint32_t elapsed; (elapsed = elapsedFrames(screen, start)) < 8 * rate;) {
         placePicture(screen, title);
         if (level < 256) {
-            uint32_t up = elapsed * 256 / rate;
-            level = up < 256 ? int(up) : 256;
+            level = fadeInLevel(elapsed, screen.frameRate);
             fadePalette(screen, palette, level, work);
         }
         caption.draw(screen, titleStrength(elapsed, rate));
@@ -267,8 +264,7 @@ void titlePhase(Screen& screen, Palette& palette, Palette& work) {
     level = 256;
     for (uint32_t elapsed; (elapsed = elapsedFrames(screen, start)) < 9 * rate;) {
         if (level > 0) {
-            int down = 256 - int((elapsed - 8 * rate) * 256 / rate);
-            level = down < 0 ? 0 : down;
+            level = fadeOutLevel(elapsed, 8 * rate, screen.frameRate);
             fadePalette(screen, palette, level, work);
         }
     }
