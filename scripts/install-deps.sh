@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the capture need, when they are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libopenmpt-dev libfreetype-dev fonts-dejavu-core
-          libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev ffmpeg)
+          libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev ffmpeg libassimp-dev assimp-testmodels)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

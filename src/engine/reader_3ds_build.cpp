@@ -52,10 +52,45 @@ std::vector<int> fillGeometry(Mesh* mesh, const Mesh3DS& record) {
     return slot;
 }
 
+bool isRigid(const Matrix& m) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (std::fabs(dot(m.rows[i], m.rows[j]) - (i == j ? 1.0f : 0.0f)) > 1e-3f) return false;
+    return true;
+}
+
+// The rigid inverse is exact for the rotations plus translations our content uses. Editors also
+// store an object's scale in the mesh matrix; the rigid inverse would leave such a mesh scaled by
+// the square of that scale, so those get the full affine inverse (a singular matrix keeps the
+// rigid one).
+void meshInverse(Matrix& dst, const Matrix& m) {
+    if (isRigid(m)) {
+        rigidInverse(dst, m);
+        return;
+    }
+    const Vec3* r = m.rows;
+    double a[3][3] = {{r[0].x, r[0].y, r[0].z}, {r[1].x, r[1].y, r[1].z}, {r[2].x, r[2].y, r[2].z}};
+    double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                 a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    if (!(std::fabs(det) > 1e-12)) {
+        rigidInverse(dst, m);
+        return;
+    }
+    // Inverse by cofactors: inv[i][j] = cofactor(j, i) / det.
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            int r0 = (j + 1) % 3, r1 = (j + 2) % 3, c0 = (i + 1) % 3, c1 = (i + 2) % 3;
+            element(dst.rows[i], j) = static_cast<float>((a[r0][c0] * a[r1][c1] - a[r0][c1] * a[r1][c0]) / det);
+        }
+    // p = (p' - t) A^-1: the translation row is -t A^-1.
+    Vec3 t = {-r[3].x, -r[3].y, -r[3].z};
+    rotateVector(dst.rows[3], t, dst);
+}
+
 void applyPlanarMapping(Mesh* mesh, const Mapping3DS& mapping, const Matrix& toMesh) {
     Matrix iconInMesh, meshToIcon;
     product(iconInMesh, mapping.matrix, toMesh);
-    rigidInverse(meshToIcon, iconInMesh);
+    meshInverse(meshToIcon, iconInMesh);
     for (int f = 0; f < mesh->faceCount; ++f) {
         Face& face = mesh->faces[f];
         if (face.material->surfaceModel != 1) continue;
@@ -80,7 +115,7 @@ void buildMesh(World* world, SceneNode* parent, Mesh3DS& record) {
     // The file stores vertices in world space; the node carries the mesh matrix instead.
     mesh->setLocal(*record.matrix);
     Matrix toMesh;
-    rigidInverse(toMesh, *record.matrix);
+    meshInverse(toMesh, *record.matrix);
     for (int i = 0; i < mesh->vertexCount; ++i) {
         Vec3 p = mesh->vertices[i].local;
         transformPoint(mesh->vertices[i].local, p, toMesh);

@@ -97,6 +97,70 @@ TEST_F(Read3DS, MeshMatrixMovesVerticesIntoTheMeshFrame) {
     }
 }
 
+// Editors store an object's scale in the mesh matrix: the vertices must still come back, while a
+// rigid matrix keeps the rigid inverse bit for bit.
+TEST_F(Read3DS, EveryInvertibleMeshMatrixRoundTrips) {
+    struct Case {
+        const char* what;
+        std::vector<float> rows;
+        bool rigid;
+    };
+    const Case cases[] = {
+        {"turn about Z with translation", {0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 20, 30}, true},
+        {"mirror in x", {-1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 0}, true},
+        {"uniform scale 0.1 and a turn", {0, 0.1f, 0, -0.1f, 0, 0, 0, 0, 0.1f, 10, 20, 30}, false},
+        {"scale differing per axis", {2, 0, 0, 0, 0.5f, 0, 0, 0, 3, 1, 2, 3}, false},
+        {"shear", {1, 0, 0, 0.5f, 1, 0, 0, 0, 1, 0, -4, 0}, false},
+    };
+    std::vector<std::vector<float>> points = {{10, 20, 30}, {12, 21, 30}, {9, 25, 33}, {-7, 3, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        Reader3DS r;
+        r.open(dir.write("m.3ds", file(object("m", trimesh(vertices(points) + faces({{0, 1, 2}, {1, 2, 3}}) +
+                                                             meshMatrix(c.rows))))).c_str());
+        ASSERT_EQ(r.read(), 1);
+        r.build(&w, nullptr);
+        Mesh* mesh = w.findMesh("m");
+        ASSERT_NE(mesh, nullptr);
+        Matrix rigid;
+        rigidInverse(rigid, mesh->local);
+        for (int i = 0; i < 4; ++i) {
+            Vec3 file = {points[i][0], points[i][1], points[i][2]};
+            Vec3 back;
+            transformPoint(back, mesh->vertices[i].local, mesh->local);
+            expectNear(back, file, 1e-4f);
+            if (c.rigid) {
+                Vec3 expected;
+                transformPoint(expected, file, rigid);
+                expectNear(mesh->vertices[i].local, expected, 0.0f);
+            }
+        }
+    }
+}
+
+// The planar mapping projects the world-space vertices whatever the mesh matrix.
+TEST_F(Read3DS, MappingIgnoresTheMeshMatrixScale) {
+    Material* tex = new Material(&world, "tex");
+    tex->surfaceModel = 1;
+    tex->textureWidth = tex->textureHeight = 256;
+    std::string map = mapping({1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 0, 0}, 1.0f, 0.5f);
+    auto parts = [&](const std::vector<float>& matrix) {
+        return trimesh(vertices({{10, 0, 0}, {60, 0, 0}, {10, 25, 0}}) + faces({{0, 1, 2}}, group("tex", {0}) + map) +
+                       meshMatrix(matrix));
+    };
+    ASSERT_EQ(readAndBuild(file(object("plain", parts({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0})) +
+                                object("scaled", parts({0, 0.1f, 0, -0.1f, 0, 0, 0, 0, 0.1f, 3, 4, 5})))),
+              1);
+    const Face& plain = world.findMesh("plain")->faces[0];
+    const Face& scaled = world.findMesh("scaled")->faces[0];
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(scaled.uv[k].u, plain.uv[k].u, 1) << k;
+        EXPECT_NEAR(scaled.uv[k].v, plain.uv[k].v, 1) << k;
+    }
+    EXPECT_EQ(plain.uv[1].u, 192);  // (60 - 10 + 100) / 200 * 256
+}
+
 TEST_F(Read3DS, OnlyTheFirstChunkOfEachKindIsUsed) {
     std::string parts = vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + vertices({{5, 5, 5}, {6, 6, 6}, {7, 7, 7}, {8, 8, 8}}) +
                         faces({{0, 1, 2}}) + faces({{2, 1, 0}, {0, 1, 2}}) +
