@@ -41,18 +41,21 @@ uint32_t localTimeOfDay() {
 }
 
 void onPresented() {
+    const uint64_t index = gSession.presents++;
+    const bool keepFrame = !gSession.framesDir.empty() && index % uint64_t(gSession.framesEvery) == 0;
+    // Turning video RAM into RGB costs more than the present itself: only for someone to see it.
+    if (!gSession.window && !keepFrame) return;
     Picture picture = displayedPicture();
     if (gSession.window) showInWindow(picture);
-    if (!gSession.framesDir.empty() && gSession.presents % uint64_t(gSession.framesEvery) == 0 && picture.width > 0) {
+    if (keepFrame && picture.width > 0) {
         char name[32];
-        std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(gSession.presents));
+        std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(index));
         std::string path = (std::filesystem::path(gSession.framesDir) / name).string();
         if (!writePng(path, picture) && !gSession.frameWriteFailed) {
             gSession.frameWriteFailed = true;
             std::fprintf(stderr, "vantorin: could not write %s\n", path.c_str());
         }
     }
-    gSession.presents += 1;
 }
 
 void onRefreshed(uint64_t index) { gSession.capture.addFrame(index, displayedPicture()); }

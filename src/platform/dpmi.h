@@ -1,6 +1,6 @@
 #pragma once
 // The DPMI host: the int 31h services the program uses, with the register block of the
-// "simulate real-mode interrupt" call laid out byte for byte as the DPMI specification has it.
+// "simulate real-mode interrupt" call laid out byte for byte as DPMI hosts expect it.
 #include <cstddef>
 #include <cstdint>
 
