@@ -23,7 +23,7 @@ struct Path {
     int load(const char* fileName);
     // Rotation and translation at time t (seconds); with fewer than two keys m is left alone.
     void evaluate(float t, Matrix& m) const;
-    // Times of the first and last key; both need at least one key.
-    float startTime() const { return keys[0].time; }
-    float endTime() const { return keys[count - 1].time; }
+    // Times of the first and last key; a path without keys (its file missing) spans 0 to 0.
+    float startTime() const { return count > 0 ? keys[0].time : 0.0f; }
+    float endTime() const { return count > 0 ? keys[count - 1].time : 0.0f; }
 };

@@ -172,3 +172,12 @@ int Reader3DS::read() {
     });
     return w == Walk::Failed ? 0 : 1;
 }
+
+void loadModel(World& world, const char* fileName, SceneNode* parent) {
+    Reader3DS reader;
+    reader.open(fileName);
+    reader.read();
+    reader.build(&world, parent);
+    reader.close();
+    reader.clear();
+}

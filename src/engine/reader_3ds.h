@@ -5,6 +5,8 @@
 //
 //   Reader3DS reader;
 //   reader.open("shuttle.3ds"); reader.read(); reader.build(&world, parent); reader.close(); reader.clear();
+//
+// loadModel does exactly that, which is all a scene needs.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,3 +86,7 @@ public:
     // Deletes the records; prints a debug line for every mesh record still unbuilt.
     void clear();
 };
+
+// Opens, reads and builds one file under parent, then closes and clears the reader. A missing
+// or damaged file adds what could be read, or nothing.
+void loadModel(World& world, const char* fileName, SceneNode* parent);

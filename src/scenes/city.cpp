@@ -47,17 +47,8 @@ struct City {
                             float(screen.width), float(screen.width) * screen.aspect)) {}
 };
 
-// Paths without keys have no time span: such a flight is over at once and such a vehicle
-// never shows.
-double startOf(const Path& path) { return path.count > 0 ? double(path.startTime()) : 0.0; }
+// A vehicle without a path (its file missing) never shows.
 double endOf(const Path& path) { return path.count > 0 ? double(path.endTime()) : -1.0; }
-
-void loadModel(Reader3DS& reader, const char* fileName, World& world, SceneNode* parent) {
-    reader.open(fileName);
-    reader.read();
-    reader.build(&world, parent);
-    reader.close();
-}
 
 void build(City& city) {
     World& world = city.world;
@@ -69,16 +60,10 @@ void build(City& city) {
     city.truck = new SceneNode(&world, nullptr, nullptr);
     city.chopper = new SceneNode(&world, nullptr, city.rig);
     city.rotor = new SceneNode(&world, nullptr, city.chopper);
-    {
-        Reader3DS reader;
-        loadModel(reader, "city.3ds", world, nullptr);
-        reader.clear();
-        loadModel(reader, "porsche.3ds", world, city.car);
-        reader.clear();
-        loadModel(reader, "truck.3ds", world, city.truck);
-        reader.clear();
-        loadModel(reader, "chopper3.3ds", world, city.chopper);
-    }
+    loadModel(world, "city.3ds", nullptr);
+    loadModel(world, "porsche.3ds", city.car);
+    loadModel(world, "truck.3ds", city.truck);
+    loadModel(world, "chopper3.3ds", city.chopper);
     loadMeshMaterials(&world, "city.mts");
     loadMeshMaterials(&world, "porsche.mts");
     loadMeshMaterials(&world, "chopper.mts");
@@ -104,7 +89,7 @@ void placeRig(City& city, uint32_t elapsed, uint32_t rate) {
 // Full colour from the first frame; Space goes on to the park.
 void firstFlight(Screen& screen, City& city) {
     const uint32_t rate = uint32_t(screen.frameRate);
-    const double duration = endOf(city.cameraPath);
+    const double duration = city.cameraPath.endTime();
     const int start = screen.frameCount;
     for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < duration * rate;) {
         if (sceneKeys()) break;
@@ -122,7 +107,7 @@ void firstFlight(Screen& screen, City& city) {
 // last waves; the vehicles stay as the first flight left them.
 void secondFlight(Screen& screen, City& city) {
     const uint32_t rate = uint32_t(screen.frameRate);
-    const double duration = endOf(city.cameraPath);
+    const double duration = city.cameraPath.endTime();
     const double fadeStart = double(rate) * (duration - 2.0);
     const int start = screen.frameCount;
     int level = 0;
@@ -181,7 +166,7 @@ void carPose(const Path& path, float t, Matrix& pose) {
 void stepCar(const Path& path, SceneNode& car, uint32_t elapsed, int frameRate) {
     const double at = double(elapsed);
     const double rate = double(frameRate);
-    if (at >= rate * (startOf(path) + 1.0) && at <= rate * endOf(path)) {
+    if (at >= rate * (double(path.startTime()) + 1.0) && at <= rate * endOf(path)) {
         car.setEnabled(1);
         Matrix pose;
         carPose(path, float(elapsed) / float(frameRate), pose);
@@ -194,7 +179,7 @@ void stepCar(const Path& path, SceneNode& car, uint32_t elapsed, int frameRate) 
 void stepChopper(const Path& path, SceneNode& chopper, SceneNode& rotor, uint32_t elapsed, int frameRate) {
     const double at = double(elapsed);
     const double rate = double(frameRate);
-    if (at >= rate * startOf(path) && at <= rate * endOf(path)) {
+    if (at >= rate * double(path.startTime()) && at <= rate * endOf(path)) {
         Matrix turn;
         rotationZ(turn, float(at * 10.0 / rate));
         rotor.setLocal(turn);

@@ -128,13 +128,7 @@ namespace {
 // baked in and the lights removed.
 void buildHall(World& world, Material* canvas) {
     loadMaterials(&world, "dunhall.mcf");
-    {
-        Reader3DS reader;
-        reader.open("dunhall.3ds");
-        reader.read();
-        reader.build(&world, nullptr);
-        reader.close();
-    }
+    loadModel(world, "dunhall.3ds", nullptr);
     loadMeshMaterials(&world, "dunhall.mts");
     mapCanvasFaces(world, canvas);
     world.ambient = 0.2f;
@@ -174,7 +168,7 @@ void hallScene(Screen& screen) {
     Path path;
     path.load("dunhall.pth");
     // Without keys the flight has no length and the scene ends at once.
-    const float duration = path.count > 0 ? path.endTime() : 0.0f;
+    const float duration = path.endTime();
 
     const uint32_t rate = uint32_t(screen.frameRate);
     Matrix pose;

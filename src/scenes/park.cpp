@@ -29,13 +29,7 @@ namespace {
 void buildPark(World& world) {
     world.ambient = 0.2f;
     loadMaterials(&world, "park.mcf");
-    {
-        Reader3DS reader;
-        reader.open("park.3ds");
-        reader.read();
-        reader.build(&world, nullptr);
-        reader.close();
-    }
+    loadModel(world, "park.3ds", nullptr);
     loadMeshMaterials(&world, "park.mts");
     prelight(world);
     deleteItems(world.lights);
@@ -54,7 +48,7 @@ void flyThrough(Screen& screen, World& world, Camera& camera, const Path& path, 
     bool fountainActive = false;
     const uint32_t rate = uint32_t(screen.frameRate);
     // A path without keys has no flight.
-    const double duration = path.count > 0 ? double(path.endTime()) : 0.0;
+    const double duration = path.endTime();
     Matrix pose;
     identity(pose);
     const int start = screen.frameCount;
