@@ -119,6 +119,9 @@ TEST_F(Paths, FewKeysAndBadFiles) {
     ASSERT_EQ(load(""), 1);
     EXPECT_EQ(path.count, 0);
     EXPECT_EQ(path.keys, nullptr);
+    // Scenes time their flights on these: an empty path is over at once.
+    EXPECT_EQ(path.startTime(), 0.0f);
+    EXPECT_EQ(path.endTime(), 0.0f);
 }
 
 }  // namespace
