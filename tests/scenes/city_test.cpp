@@ -209,9 +209,7 @@ struct Fixture {
     // The generated content as plain files, less the park's flight (the park then shows only
     // the ball), with a first flight of `first` seconds and a second of `second` seconds.
     Fixture(int first, int second) {
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(VANTORIN_BINARY_DIR) + "/content-out"))
-            if (entry.path().filename() != "park1.pth")
-                std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+        test::copyContent(dir.path(), {"park1.pth"});
         write("city1.pth", "0 -600 -900 48 -1.7 0 1.5708\n" + std::to_string(first) + " -600 -700 48 -1.7 0 1.5708\n");
         write("city2.pth", "0 -600 -900 48 -1.7 0 1.5708\n" + std::to_string(second) + " -600 -700 48 -1.7 0 1.5708\n");
         std::filesystem::create_directories(frames);
@@ -224,14 +222,10 @@ struct Fixture {
     std::vector<std::string> run(void (*scene)(Screen&), std::vector<pc::KeyPress> keys = {}) {
         std::filesystem::remove_all(frames);
         std::filesystem::create_directories(frames);
-        auto cwd = std::filesystem::current_path();
-        std::filesystem::current_path(dir.path());
         test::SceneRun r;
-        r.dataArchive = "";
         r.framesDir = frames;
         r.keys = std::move(keys);
-        test::runScene(r, scene);
-        std::filesystem::current_path(cwd);
+        test::runSceneIn(dir.path(), r, scene);
         return test::frameFiles(frames);
     }
 };

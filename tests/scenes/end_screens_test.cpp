@@ -94,20 +94,13 @@ TEST(EndScreens, SpaceDuringClosingPictureEndsTheProgramAtTheFirstCreditsPoll) {
 // before the fade-out, every frame is the same.
 TEST(EndScreens, MissingCreditsShowThePictureWithoutTexts) {
     test::TempDir dir;
-    // The content as plain files, less the credits text.
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(VANTORIN_BINARY_DIR) + "/content-out"))
-        if (entry.path().filename() != "credits.txt")
-            std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+    test::copyContent(dir.path(), {"credits.txt"});
     std::string frames = dir.file("frames");
     std::filesystem::create_directories(frames);
-    auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
     test::SceneRun run;
-    run.dataArchive = "";
     run.framesDir = frames;
     run.framesEvery = 70;
-    test::runScene(run, endScreensScene);
-    std::filesystem::current_path(cwd);
+    test::runSceneIn(dir.path(), run, endScreensScene);
 
     std::vector<std::string> files = test::frameFiles(frames);
     ASSERT_GT(files.size(), 50u);

@@ -148,18 +148,12 @@ TEST(HallScene, SpaceEndsTheFlightAndTheSceneCleansUp) {
 // and returns instead of reading a key that is not there.
 TEST(HallScene, WithoutItsPathTheSceneEndsAtOnce) {
     test::TempDir dir;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(VANTORIN_BINARY_DIR) + "/content-out"))
-        if (entry.path().filename() != "dunhall.pth")
-            std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+    test::copyContent(dir.path(), {"dunhall.pth"});
     std::string frames = dir.file("frames");
     std::filesystem::create_directories(frames);
-    auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
     test::SceneRun run;
-    run.dataArchive = "";
     run.framesDir = frames;
-    test::runScene(run, hallScene);
-    std::filesystem::current_path(cwd);
+    test::runSceneIn(dir.path(), run, hallScene);
     EXPECT_EQ(test::frameFiles(frames).size(), 1u);
 }
 

@@ -46,6 +46,22 @@ void runScene(const SceneRun& run, void (*scene)(Screen&)) {
     pc::powerOff(nullptr);
 }
 
+void copyContent(const std::string& folder, const std::vector<std::string>& missing) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(VANTORIN_BINARY_DIR) + "/content-out")) {
+        std::string name = entry.path().filename().string();
+        if (std::find(missing.begin(), missing.end(), name) == missing.end())
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / name);
+    }
+}
+
+void runSceneIn(const std::string& folder, SceneRun run, void (*scene)(Screen&)) {
+    auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    run.dataArchive = "";
+    runScene(run, scene);
+    std::filesystem::current_path(cwd);
+}
+
 std::vector<std::string> frameFiles(const std::string& framesDir) {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(framesDir)) files.push_back(entry.path().string());

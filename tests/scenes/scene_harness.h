@@ -27,6 +27,12 @@ pc::KeyPress keyAt(double seconds, int key);
 // text screen on standard output.
 void runScene(const SceneRun& run, void (*scene)(Screen&));
 
+// The generated content copied into `folder` as plain files, all but the names in `missing`.
+void copyContent(const std::string& folder, const std::vector<std::string>& missing = {});
+
+// runScene from `folder`, reading plain files there instead of the data archive.
+void runSceneIn(const std::string& folder, SceneRun run, void (*scene)(Screen&));
+
 // The frame files a run wrote, in present order.
 std::vector<std::string> frameFiles(const std::string& framesDir);
 
