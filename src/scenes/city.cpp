@@ -16,6 +16,7 @@
 #include "gfx2d/palette.h"
 #include "render/render.h"
 #include "scenes/park.h"
+#include "scenes/screen_camera.h"
 #include "scenes/water.h"
 #include "shell/keyboard.h"
 #include "shell/timing.h"
@@ -43,8 +44,7 @@ struct City {
 
     explicit City(Screen& screen)
         : rig(new SceneNode(&world, nullptr, nullptr)),
-          camera(new Camera(&world, nullptr, rig, screen.buffer, screen.width, screen.height, screen.width,
-                            float(screen.width), float(screen.width) * screen.aspect)) {}
+          camera(newScreenCamera(world, rig, screen)) {}
 };
 
 // A vehicle without a path (its file missing) never shows.

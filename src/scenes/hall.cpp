@@ -17,6 +17,7 @@
 #include "gfx2d/text_overlay.h"
 #include "pack/pack_file.h"
 #include "render/render.h"
+#include "scenes/screen_camera.h"
 #include "shell/keyboard.h"
 #include "shell/random.h"
 #include "shell/timing.h"
@@ -141,8 +142,7 @@ void buildHall(World& world, Material* canvas) {
 
 void hallScene(Screen& screen) {
     World world;
-    Camera* camera = new Camera(&world, nullptr, nullptr, screen.buffer, screen.width, screen.height, screen.width,
-                                float(screen.width), float(screen.width) * screen.aspect);
+    Camera* camera = newScreenCamera(world, nullptr, screen);
     Palette palette;
     Palette work(256);
 

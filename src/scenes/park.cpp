@@ -16,6 +16,7 @@
 #include "render/render.h"
 #include "scenes/ball.h"
 #include "scenes/fountain.h"
+#include "scenes/screen_camera.h"
 #include "scenes/water.h"
 #include "shell/keyboard.h"
 #include "shell/timing.h"
@@ -90,8 +91,7 @@ void flyThrough(Screen& screen, World& world, Camera& camera, const Path& path, 
 
 void parkScene(Screen& screen) {
     World world;
-    Camera* camera = new Camera(&world, nullptr, nullptr, screen.buffer, screen.width, screen.height, screen.width,
-                                float(screen.width), float(screen.width) * screen.aspect);
+    Camera* camera = newScreenCamera(world, nullptr, screen);
     Palette palette;
     Palette work(256);
     fillPalette(work, 0);

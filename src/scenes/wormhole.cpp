@@ -12,6 +12,7 @@
 #include "gfx2d/palette_fade.h"
 #include "render/render.h"
 #include "scenes/camera_sway.h"
+#include "scenes/screen_camera.h"
 #include "scenes/tube.h"
 #include "scenes/tube_flight.h"
 #include "scenes/tube_rings.h"
@@ -40,8 +41,7 @@ struct Wormhole {
 
     explicit Wormhole(Screen& s)
         : screen(s),
-          camera(new Camera(&world, nullptr, nullptr, s.buffer, s.width, s.height, s.width, float(s.width),
-                            float(s.width) * s.aspect)),
+          camera(newScreenCamera(world, nullptr, s)),
           tube(new Mesh(&world, nullptr, nullptr)),
           light(new Light(&world, nullptr, nullptr, 1)) {
         fillPalette(work, 0);
