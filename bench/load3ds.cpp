@@ -22,6 +22,7 @@
 #include "packer/archive_writer.h"
 #include "packer/member_coder.h"
 #include "writer3ds.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -138,31 +139,18 @@ BENCHMARK_CAPTURE(load, plain, "plain")->Name("load plain")->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(load, stored, "stored.3ds")->Name("load stored")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load, packed, "packed.3ds")->Name("load packed")->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* what, const std::string& a, const std::string& b) {
-        if (reporter.times.count(a) && reporter.times.count(b))
-            std::printf("%-40s %8.2f\n", what, reporter.times[a] / reporter.times[b]);
-    };
     std::printf("\nratios (time / time), 20000 faces:\n");
-    ratio("load stored / fread plain", "load stored", "fread plain");
-    ratio("load packed / fread plain", "load packed", "fread plain");
-    ratio("load plain / fread plain", "load plain", "fread plain");
-    ratio("load stored / ZPfread stored", "load stored", "ZPfread stored");
-    ratio("load packed / ZPfread packed", "load packed", "ZPfread packed");
+    reporter.ratio("load stored / fread plain", "load stored", "fread plain");
+    reporter.ratio("load packed / fread plain", "load packed", "fread plain");
+    reporter.ratio("load plain / fread plain", "load plain", "fread plain");
+    reporter.ratio("load stored / ZPfread stored", "load stored", "ZPfread stored");
+    reporter.ratio("load packed / ZPfread packed", "load packed", "ZPfread packed");
     benchmark::Shutdown();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "pack/pack_file.h"
 #include "packer/archive_writer.h"
 #include "packer/member_coder.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -109,30 +110,17 @@ BENCHMARK_CAPTURE(memberFread, packed, "packed")->Name("ZPfread packed 1MB")->Un
 BENCHMARK(packedGetc)->Name("ZPgetc packed 1MB")->Unit(benchmark::kMillisecond);
 BENCHMARK(packedSeekBack)->Name("ZPfseek packed to ~512KB + ZPgetc")->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* what, const std::string& a, const std::string& b) {
-        if (reporter.times.count(a) && reporter.times.count(b))
-            std::printf("%-44s %8.2f\n", what, reporter.times[a] / reporter.times[b]);
-    };
     std::printf("\nratios (time / time):\n");
-    ratio("stored member / plain fread", "ZPfread stored 1MB", "fread plain 1MB");
-    ratio("packed member / plain fread", "ZPfread packed 1MB", "fread plain 1MB");
-    ratio("packed getc / plain fread", "ZPgetc packed 1MB", "fread plain 1MB");
-    ratio("one seek back / packed sequential 1MB", "ZPfseek packed to ~512KB + ZPgetc", "ZPfread packed 1MB");
+    reporter.ratio("stored member / plain fread", "ZPfread stored 1MB", "fread plain 1MB");
+    reporter.ratio("packed member / plain fread", "ZPfread packed 1MB", "fread plain 1MB");
+    reporter.ratio("packed getc / plain fread", "ZPgetc packed 1MB", "fread plain 1MB");
+    reporter.ratio("one seek back / packed sequential 1MB", "ZPfseek packed to ~512KB + ZPgetc", "ZPfread packed 1MB");
     benchmark::Shutdown();
     return 0;
 }
