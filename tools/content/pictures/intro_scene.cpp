@@ -58,7 +58,8 @@ std::vector<CameraPose> shuttleFlight() {
 }
 
 // Circles the lit face of the ring, dives through it between two spokes and looks back at the
-// dark side with its lit windows.
+// dark side with its lit windows. Through the gap the view swings round onto the hub rather
+// than running on ahead, where only the solar wing and open sky would be.
 std::vector<CameraPose> stationFlight() {
   const Point3 gap{0, 233, 233};  // halfway between hub and rim, between two spokes
   return {
@@ -66,10 +67,10 @@ std::vector<CameraPose> stationFlight() {
       {4, {2300, 600, 500}, {0, 0, 0}, 0.15f},
       {8, {1500, -700, 350}, {0, 0, 0}, 0.25f},
       {11, {900, 150, 300}, {-200, 233, 233}},
-      {12.5f, {450, gap.y, gap.z}, {-1000, gap.y, gap.z}},
-      {13.5f, {0, gap.y, gap.z}, {-1000, gap.y, gap.z}},
-      {14.5f, {-450, gap.y, gap.z}, {-1000, gap.y, gap.z}},
-      {16, {-900, 700, 400}, {0, 0, 0}, -0.3f},
+      {12.5f, {450, gap.y, gap.z}, {-1000, 150, 150}},
+      {13.5f, {0, gap.y, gap.z}, {-100, 0, 0}},
+      {14.5f, {-480, 380, 330}, {0, 0, 0}, -0.1f},
+      {16, {-900, 700, 450}, {0, 0, 0}, -0.3f},
       {20, {-1700, 1500, 700}, {0, 0, 0}, -0.4f},
   };
 }
