@@ -10,7 +10,11 @@ namespace content {
 
 namespace {
 
-constexpr int tileSize = 352;  // square, so one noise period covers both directions
+// As large as the largest screen the intro tiles at 640x480, so there the tile never repeats;
+// larger screens see its seamless wrap.
+constexpr int tileWidth = 640;
+constexpr int tileHeight = 480;
+constexpr int noisePeriod = 4;  // lattice cells across the tile in each direction
 
 PaletteColors spacePalette() {
   PaletteColors p;
@@ -31,7 +35,8 @@ void splatStar(ColorImage& image, float cx, float cy, float radius, Color colour
   int reach = int(radius * 4 + (rays ? 10 : 2));
   for (int dy = -reach; dy <= reach; ++dy)
     for (int dx = -reach; dx <= reach; ++dx) {
-      int x = ((int(cx) + dx) % tileSize + tileSize) % tileSize, y = ((int(cy) + dy) % tileSize + tileSize) % tileSize;
+      int x = ((int(cx) + dx) % tileWidth + tileWidth) % tileWidth;
+      int y = ((int(cy) + dy) % tileHeight + tileHeight) % tileHeight;
       float fx = float(int(cx) + dx) + 0.5f - cx, fy = float(int(cy) + dy) + 0.5f - cy;
       float q = (fx * fx + fy * fy) / (radius * radius);
       float v = std::exp(-q * 1.5f);
@@ -42,24 +47,26 @@ void splatStar(ColorImage& image, float cx, float cy, float radius, Color colour
 }
 
 ColorImage starTile() {
-  ColorImage image(tileSize, tileSize);
-  for (int y = 0; y < tileSize; ++y)
-    for (int x = 0; x < tileSize; ++x) {
-      float u = float(x) / tileSize * 4.0f, v = float(y) / tileSize * 4.0f;
-      float warp = fractalNoise(u, v, 4, 91, 4);
-      float n = fractalNoise(u + warp * 1.5f, v - warp, 5, 17, 4);
+  ColorImage image(tileWidth, tileHeight);
+  const float period = float(noisePeriod);
+  for (int y = 0; y < tileHeight; ++y)
+    for (int x = 0; x < tileWidth; ++x) {
+      float u = float(x) / tileWidth * period, v = float(y) / tileHeight * period;
+      float warp = fractalNoise(u, v, 4, 91, noisePeriod);
+      float n = fractalNoise(u + warp * 1.5f, v - warp, 5, 17, noisePeriod);
       float cloud = smoothstep(0.45f, 0.8f, n);
-      float wisps = smoothstep(0.55f, 0.9f, fractalNoise(u * 2, v * 2, 4, 23, 8)) * cloud;
+      float wisps = smoothstep(0.55f, 0.9f, fractalNoise(u * 2, v * 2, 4, 23, 2 * noisePeriod)) * cloud;
       image.at(x, y) = rgb(60, 30, 110) * (cloud * 0.55f) + rgb(70, 60, 160) * (wisps * 0.5f);
     }
+  // The same density of stars as before per pixel: a few with rays, some clear ones, many faint.
   const Color tints[] = {rgb(255, 255, 255), rgb(190, 210, 255), rgb(255, 240, 210), rgb(230, 200, 255)};
-  for (int i = 0; i < 900; ++i) {
-    float x = hashUnit(i, 1, 5) * tileSize, y = hashUnit(i, 2, 5) * tileSize;
+  for (int i = 0; i < 2200; ++i) {
+    float x = hashUnit(i, 1, 5) * tileWidth, y = hashUnit(i, 2, 5) * tileHeight;
     float b = hashUnit(i, 3, 5);
     Color tint = tints[hash2(i, 4, 5) % 4];
-    if (i < 8)
+    if (i < 18)
       splatStar(image, x, y, 1.3f, tint * 1.0f, true);
-    else if (i < 90)
+    else if (i < 220)
       splatStar(image, x, y, 0.9f, tint * (0.55f + 0.4f * b), false);
     else
       splatStar(image, x, y, 0.6f, tint * (0.12f + 0.35f * b * b), false);
