@@ -114,7 +114,9 @@ void HallGreetings::frame(Screen& screen, uint32_t elapsed) {
             file = nullptr;
             continue;
         }
-        line[std::strlen(line) - 1] = 0;  // the line feed, or the last character of a piece
+        // The line feed, or the last character of a piece; a line that starts with a NUL byte
+        // reads as empty and has nothing to lose.
+        if (size_t length = std::strlen(line)) line[length - 1] = 0;
         slot.bitmap = renderText(line, slot.w, slot.h);
         slot.shownSince = elapsed;
         slot.x = placement(screen.width - slot.w);

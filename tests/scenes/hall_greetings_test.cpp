@@ -124,6 +124,15 @@ TEST_F(Greetings, AnEmptyLineHoldsASlotForThreeSecondsAndDrawsNothing) {
     EXPECT_EQ(g.slots[1].w, widthOf("Last")) << "the next line takes the next free slot";
 }
 
+TEST_F(Greetings, ALineStartingWithANulByteIsAnEmptyGreeting) {
+    useText(std::string("\0junk\nNext\n---\n", 15));
+    HallGreetings g("greets.txt");
+    std::vector<Made> made = run(g, 2 * kRate);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].width, 0);
+    EXPECT_EQ(made[1].width, widthOf("Next"));
+}
+
 TEST_F(Greetings, LongLinesArriveInPiecesLosingTheirLastCharacter) {
     const std::string line(100, 'a');
     useText(line + "\n---\n");
