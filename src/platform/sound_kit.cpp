@@ -110,8 +110,10 @@ int shutDown() {
     endProgram("MIDAS Error: ", error);
 }
 
-// An exit that bypasses close (another part's fatal error) still leaves a complete WAV file.
-void finishWaveAtExit() {
+// An exit that bypasses close (another part's fatal error, the window closed) stops SDL's
+// audio thread before the kit's state is destroyed under it, and still leaves a complete WAV.
+void stopOutputAtExit() {
+    gKit.sdl.close();
     std::lock_guard<std::mutex> lock(gKit.waveMutex);
     gKit.wave.finish();
 }
@@ -161,7 +163,7 @@ void init() {
     gKit.mixer.emplace(c.mixRate, c.outputMode);
     openDevice();
     static bool atExitRegistered = false;
-    if (!atExitRegistered) atExitRegistered = std::atexit(finishWaveAtExit) == 0;
+    if (!atExitRegistered) atExitRegistered = std::atexit(stopOutputAtExit) == 0;
     gKit.initialized = true;
     gKit.timerRefresh = 0;
     pc::startRefreshTimer(onRefresh);

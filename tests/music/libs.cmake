@@ -1,1 +1,1 @@
-set(extra_libs s3m_writer)
+set(extra_libs s3m_writer PkgConfig::SDL2)  # SDL: the real-time tests look at its audio state

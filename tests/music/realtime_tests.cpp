@@ -1,7 +1,9 @@
 // Real time: the mixing runs on another thread (SDL's audio thread, or the refresh timer for
 // the wave writer) while the main flow plays, stops and frees modules. Run under the
 // sanitizers these catch unlocked access; the checks themselves do not depend on timing.
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -48,6 +50,32 @@ TEST(RealTimeSound, ModulesChangeWhileTheDeviceMixes) {
     ASSERT_TRUE(soundtest::readWav(wavPath, wav));
     EXPECT_EQ(wav.bits, 8);
     EXPECT_EQ(wav.channels, 1);
+}
+
+// Closing the window ends the program with exit() while SDL's thread mixes; the kit's state is
+// destroyed after the exit handlers, so by then the device must be closed. This handler is
+// registered before the kit's own, so it runs after it.
+void exitWithAudioState() { _exit(SDL_WasInit(SDL_INIT_AUDIO) ? 4 : 0); }
+
+TEST(RealTimeSound, ExitWithoutCloseStopsTheAudioThread) {
+    test::TempDir dir;
+    std::string modulePath = dir.file("tiny.s3m");
+    soundtest::writeFile(modulePath, soundtest::composeModule());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no exit handlers yet
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            pc::setAudioCapturePath("");
+            pc::resetMachine(pc::MachineConfig{.virtualTime = false});
+            std::atexit(exitWithAudioState);
+            initSound(Options{});
+            if (sound::config().device != sound::kSdlOutput) _exit(5);
+            MusicModule* module = nullptr;
+            if (loadMusic(modulePath.c_str(), &module) != 0) _exit(6);
+            playMusic(module);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
