@@ -114,8 +114,7 @@ void secondFlight(Screen& screen, City& city) {
     for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < duration * rate;) {
         if (sceneKeys()) break;
         if (level < 256 && elapsed < 5 * rate) {
-            uint32_t up = elapsed * 256 / rate;
-            level = up > 256 ? 256 : int(up);
+            level = fadeInLevel(elapsed, screen.frameRate);
             fadePalette(screen, city.palette, level, city.work);
         }
         if (level > 0 && double(elapsed) > fadeStart) {

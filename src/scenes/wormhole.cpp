@@ -62,8 +62,7 @@ struct Wormhole {
 
     void fadeFromBlack(uint32_t t) {
         if (level >= 256) return;
-        uint32_t up = t * 256 / uint32_t(screen.frameRate);
-        int next = up < 256 ? int(up) : 256;
+        int next = fadeInLevel(t, screen.frameRate);
         if (next != level) fadePalette(screen, picture, next, work);
         level = next;
     }
