@@ -67,15 +67,17 @@ void loadFont(const Screen& screen) {
     while (1 + height < picture.height && at(1, 1 + height) != kBorder) height++;
     font.glyphHeight = height;
 
+    // A glyph row needs the top line its cells are measured on and `height` rows below it.
+    auto rowFits = [&](int top) { return top < picture.height && top + height <= picture.height; };
     int x = 1, y = 1;
     for (const char* p = kCharacterOrder; *p; p++) {
         // A picture with fewer cells than the order ends the font where its cells end.
-        if (y + height > picture.height) break;
+        if (!rowFits(y)) break;
         int l = cellWidth(picture, x, y);
         if (l < 0) {
             x = 1;
             y += height + 1;
-            if (y + height > picture.height) break;
+            if (!rowFits(y)) break;
             l = cellWidth(picture, x, y);
             if (l < 0) break;
         }

@@ -168,6 +168,19 @@ TEST_F(FontLoad, MissingFilesGiveAnEmptyFont) {
     }
 }
 
+// Index 255 at (1, 1): glyphs of no height, and the next glyph row starts on the picture's last
+// row plus one. Loading stops there instead of measuring a row past the picture (which the
+// sanitizer build reports as a heap overflow).
+TEST_F(FontLoad, GlyphRowsOfNoHeightStopAtThePictureEnd) {
+    gfx2dtest::writeFile("font.raw", gfx2dtest::rawBytes(4, 2, {B, B, B, B, B, B, 0, B}));
+    writeGreyPalette();
+    load(640);
+    EXPECT_EQ(font.glyphHeight, 0);
+    EXPECT_EQ(font.glyphWidth['A'], 0);
+    EXPECT_EQ(font.glyphWidth['B'], 0);
+    EXPECT_EQ(font.glyphWidth[32], 32);
+}
+
 TEST_F(FontLoad, RenderTextPlacesGlyphsSideBySide) {
     gfx2dtest::writeFile("font.raw", fontPicture(20, 4, kTwoRows));
     writeGreyPalette();
