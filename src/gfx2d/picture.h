@@ -23,5 +23,6 @@ void readPicture(const char* name, Picture& picture);
 const char* pictureVariant(const Screen& screen, const char* low, const char* high);
 
 // Copies the picture into the back buffer centred: top-left at ((width - w) / 2,
-// (height - h) / 2). Pictures are made to fit their variant's screen; nothing is clipped.
+// (height - h) / 2). Pictures are made to fit their variant's screen; the overhang of one that
+// does not is cut off rather than written past the buffer.
 void placePicture(Screen& screen, const Picture& picture);
