@@ -5,8 +5,13 @@
 #include <bit>
 #include <limits>
 
+#include "platform/private/little_endian.h"
+
 namespace sound {
 namespace {
+
+using pc::put16;
+using pc::put32;
 
 // 16-bit samples arrive in host order and WAV stores them little-endian.
 static_assert(std::endian::native == std::endian::little);
@@ -14,16 +19,6 @@ static_assert(std::endian::native == std::endian::little);
 constexpr uint32_t kHeaderBytes = 44;
 // The RIFF size field counts everything after itself and must fit in 32 bits.
 constexpr uint32_t kMaxDataBytes = std::numeric_limits<uint32_t>::max() - (kHeaderBytes - 8);
-
-void put16(uint8_t* at, uint32_t value) {
-    at[0] = uint8_t(value);
-    at[1] = uint8_t(value >> 8);
-}
-
-void put32(uint8_t* at, uint32_t value) {
-    put16(at, value);
-    put16(at + 2, value >> 16);
-}
 
 }  // namespace
 

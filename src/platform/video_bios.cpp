@@ -4,6 +4,7 @@
 
 #include "platform/memory.h"
 #include "platform/private/adapter.h"
+#include "platform/private/little_endian.h"
 
 namespace pc {
 namespace {
@@ -20,14 +21,6 @@ const char kVendorName[] = "Vantorin";
 const char kProductName[] = "Virtual VGA with VBE";
 const char kProductRevision[] = "1.0";
 
-void put16(uint8_t* p, uint32_t value) {
-    p[0] = uint8_t(value);
-    p[1] = uint8_t(value >> 8);
-}
-void put32(uint8_t* p, uint32_t value) {
-    put16(p, value);
-    put16(p + 2, value >> 16);
-}
 void putFarPointer(uint8_t* p, uint16_t segment, uint16_t offset) { put32(p, uint32_t(segment) << 16 | offset); }
 
 void setAx(RealModeRegisters& regs, uint16_t value) { regs.eax = (regs.eax & 0xFFFF0000u) | value; }
