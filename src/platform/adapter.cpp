@@ -111,10 +111,13 @@ void setGraphicsMode(uint16_t mode, int width, int height, int bitsPerPixel, boo
     loadWindow(1);
 }
 
+// A bank past the end of video RAM has no bytes behind it (span 0); its start is then not even
+// formed as a pointer into video RAM.
 void flushWindows() {
     for (const BankWindow& window : gAdapter.windows) {
-        if (!writable(window)) continue;
-        std::memcpy(gAdapter.vram.data() + windowStart(window), windowMemory(window), windowSpan(window));
+        uint32_t span = windowSpan(window);
+        if (writable(window) && span > 0)
+            std::memcpy(gAdapter.vram.data() + windowStart(window), windowMemory(window), span);
     }
 }
 
@@ -123,7 +126,7 @@ void loadWindow(int index) {
     if ((window.attributes & 0x01) == 0) return;
     uint32_t span = windowSpan(window);
     uint8_t* memory = windowMemory(window);
-    std::memcpy(memory, gAdapter.vram.data() + windowStart(window), span);
+    if (span > 0) std::memcpy(memory, gAdapter.vram.data() + windowStart(window), span);
     std::memset(memory + span, 0, gAdapter.windowSize - span);
 }
 

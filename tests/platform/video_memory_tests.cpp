@@ -125,6 +125,24 @@ TEST(BankedWrites, BankQueryAndRefusals) {
     EXPECT_EQ(test::videoBios(0x4F05, 0x0001, 0, 1).ax(), 0x014F) << "this card has no window B";
 }
 
+// The default card has 2 MB: bank 40 (64 KB each) lies past its end. The window there reads
+// as zeros and what is written into it reaches no video RAM.
+TEST(BankedWrites, BankPastVideoRamHoldsNothing) {
+    powerUp("default");
+    ASSERT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x004F);
+    test::uploadIdentityDac();
+    std::vector<uint8_t> pixels = pattern(640, 480);
+    std::memcpy(pc::physical(0xA0000), pixels.data(), 0x10000);
+    pixels.resize(0x10000);
+    pixels.resize(size_t(640) * 480, 0);
+    ASSERT_EQ(test::videoBios(0x4F05, 0x0000, 0, 40).ax(), 0x004F);
+    std::vector<uint8_t> zeros(0x10000, 0);
+    EXPECT_EQ(std::memcmp(pc::physical(0xA0000), zeros.data(), zeros.size()), 0);
+    std::memset(pc::physical(0xA0000), 0x77, 0x10000);
+    ASSERT_EQ(test::videoBios(0x4F05, 0x0000, 0, 0).ax(), 0x004F);
+    expectShown(pixels, 640, 480);
+}
+
 TEST(Mode13h, WindowAtA0000IsTheWholePicture) {
     powerUp("default");
     test::videoBios(0x0013);
