@@ -205,6 +205,8 @@ TEST(Material, SharedTexturesAndMapsOutliveTheFirstOwner) {
     delete loose;
 }
 
+// Nothing to look at afterwards: a leak (under LeakSanitizer) or a map freed twice (the used map
+// goes with its material, the unused one with the world) is what fails it.
 TEST(Material, WorldDestructorFreesMaterialsTexturesAndMaps) {
     World world;
     Material* m = new Material(&world, "m");
