@@ -54,7 +54,6 @@ void closeWindows() {
 
 void beginModeSet(uint16_t mode) {
     gAdapter.mode = mode;
-    gAdapter.modeSets += 1;
     loadDefaultDac();
 }
 
@@ -67,7 +66,6 @@ void resetAdapter(const VideoCard& card) {
     gAdapter.card = &card;
     gAdapter.vram.assign(size_t(card.memoryKb) * 1024, 0);
     setTextMode();
-    gAdapter.modeSets = 0;
 }
 
 void setTextMode() {
@@ -151,7 +149,6 @@ std::array<uint8_t, 3> dacEntry(int index) { return gAdapter.dac.entries[uint8_t
 
 bool inTextMode() { return gAdapter.text; }
 bool graphicsModeSeen() { return gAdapter.graphicsSeen; }
-uint32_t modeSetCount() { return gAdapter.modeSets; }
 
 void cursorPosition(int& row, int& column) {
     row = gAdapter.cursorRow;

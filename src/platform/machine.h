@@ -79,7 +79,6 @@ std::array<uint8_t, 3> dacEntry(int index);  // 6-bit components
 
 bool inTextMode();
 bool graphicsModeSeen();        // a graphics mode was set since power-on
-uint32_t modeSetCount();        // grows with every mode set
 void cursorPosition(int& row, int& column);
 
 }  // namespace pc

@@ -29,7 +29,6 @@ struct Adapter {
     int width = 0, height = 0, bitsPerPixel = 0;
     bool text = true;
     bool graphicsSeen = false;
-    uint32_t modeSets = 0;
     std::vector<uint8_t> vram;
     BankWindow windows[2];
     uint32_t granularity = 0, windowSize = 0;  // bytes
