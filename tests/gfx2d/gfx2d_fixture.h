@@ -1,8 +1,6 @@
 #pragma once
 // Small helpers of the 2D tests: asset files written into a scratch folder that is the current
 // directory while the test runs (assets are opened by plain name), and screens in memory.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -40,18 +38,9 @@ inline Bytes rawBytes(int width, int height, const Bytes& pixels) {
 
 // The scratch folder as the current directory for the test's lifetime.
 class InScratchDir : public ::testing::Test {
-protected:
-    InScratchDir() {
-        char* cwd = getcwd(nullptr, 0);
-        previous_ = cwd;
-        std::free(cwd);
-        EXPECT_EQ(chdir(dir_.path().c_str()), 0);
-    }
-    ~InScratchDir() override { EXPECT_EQ(chdir(previous_.c_str()), 0); }
-
 private:
     test::TempDir dir_;
-    std::string previous_;
+    test::CurrentDir inside_{dir_.path()};
 };
 
 // A Screen record with its own back buffer.

@@ -1,8 +1,6 @@
 // Shared helpers of the pack tests.
 #include "pack_fixture.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -18,19 +16,6 @@ Bytes readFileBytes(const std::filesystem::path& path) {
 void writeFileBytes(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-TempDir::TempDir() {
-    static int serial = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("pack_test_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 const char* codingName(Coding coding) {

@@ -1,5 +1,5 @@
 #pragma once
-// Shared helpers of the pack tests: a temporary folder, archives written into it, handles that
+// Shared helpers of the pack tests: archives written into a temporary folder, handles that
 // close themselves.
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "pack/archive.h"
 #include "pack/pack_file.h"
 #include "packer/archive_writer.h"
+#include "support/temp_dir.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -17,33 +18,8 @@ Bytes bytesOf(const std::string& text);
 Bytes readFileBytes(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, const Bytes& bytes);
 
-// A fresh folder under the system's temporary directory, removed with its contents.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Makes a folder the working directory for its lifetime.
-class CurrentDir {
-public:
-    explicit CurrentDir(const std::filesystem::path& path) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~CurrentDir() { std::filesystem::current_path(previous_); }
-    CurrentDir(const CurrentDir&) = delete;
-    CurrentDir& operator=(const CurrentDir&) = delete;
-
-private:
-    std::filesystem::path previous_;
-};
+using test::CurrentDir;
+using test::TempDir;
 
 enum class Coding { stored, packed, chosen };
 const char* codingName(Coding coding);

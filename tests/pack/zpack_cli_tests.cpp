@@ -29,7 +29,7 @@ struct Zpack : testing::Test {
 };
 
 TEST_F(Zpack, CreateListExtract) {
-    std::filesystem::create_directories(dir.path() / "src" / "sub");
+    std::filesystem::create_directories(dir.file("src/sub"));
     const std::vector<std::pair<std::string, Bytes>> files{
         {"src/font.raw", Bytes(20000, 7)},
         {"src/sub/Greets.Txt", bytesOf("hello\r\nworld\r\n---\r\n")},
@@ -55,10 +55,10 @@ TEST_F(Zpack, CreateListExtract) {
               "EMPTY                             0 stored\n");
 
     ASSERT_EQ(run("extract " + dir.file("a.dat") + " " + dir.file("out/x")), 0) << errors;
-    EXPECT_EQ(readFileBytes(dir.path() / "out/x/FONT.RAW"), files[0].second);
-    EXPECT_EQ(readFileBytes(dir.path() / "out/x/GREETS.TXT"), files[1].second);
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "out/x/EMPTY"));
-    EXPECT_EQ(std::filesystem::file_size(dir.path() / "out/x/EMPTY"), 0u);
+    EXPECT_EQ(readFileBytes(dir.file("out/x/FONT.RAW")), files[0].second);
+    EXPECT_EQ(readFileBytes(dir.file("out/x/GREETS.TXT")), files[1].second);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out/x/EMPTY")));
+    EXPECT_EQ(std::filesystem::file_size(dir.file("out/x/EMPTY")), 0u);
 
     PackArchive reader;
     ASSERT_EQ(reader.open(dir.file("a.dat").c_str()), 1);
@@ -67,7 +67,7 @@ TEST_F(Zpack, CreateListExtract) {
 
 TEST_F(Zpack, Refusals) {
     writeFileBytes(dir.file("x.txt"), bytesOf("x"));
-    std::filesystem::create_directories(dir.path() / "other");
+    std::filesystem::create_directories(dir.file("other"));
     writeFileBytes(dir.file("other/X.TXT"), bytesOf("y"));
     struct Case {
         std::string arguments;
@@ -95,11 +95,11 @@ TEST_F(Zpack, Refusals) {
 TEST_F(Zpack, ExtractKeepsMembersInsideTheFolder) {
     writeFileBytes(dir.file("evil.dat"), layoutArchive({makeMember("../ESCAPED", bytesOf("no")), makeMember("A/B", bytesOf("no")),
                                                         makeMember("..", bytesOf("no")), makeMember("FINE", bytesOf("ok"))}));
-    std::filesystem::create_directories(dir.path() / "deep");
+    std::filesystem::create_directories(dir.file("deep"));
     EXPECT_EQ(run("extract " + dir.file("evil.dat") + " " + dir.file("deep/out")), 1);
-    EXPECT_EQ(readFileBytes(dir.path() / "deep/out/FINE"), bytesOf("ok"));
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "deep/ESCAPED"));
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "deep/out/A"));
+    EXPECT_EQ(readFileBytes(dir.file("deep/out/FINE")), bytesOf("ok"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("deep/ESCAPED")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("deep/out/A")));
     EXPECT_NE(errors.find("skipped unsafe member name ../ESCAPED"), std::string::npos) << errors;
 }
 

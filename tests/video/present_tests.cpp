@@ -81,19 +81,11 @@ TEST_F(Display, PaletteUploadTouchesOnlyItsEntries) {
     }
 }
 
+// "info.bin" is opened by plain name: each test runs in a folder of its own.
 class CloseDisplay : public Display {
-protected:
-    CloseDisplay() {
-        char* cwd = getcwd(nullptr, 0);
-        previous_ = cwd;
-        std::free(cwd);
-        EXPECT_EQ(chdir(dir_.path().c_str()), 0);
-    }
-    ~CloseDisplay() override { EXPECT_EQ(chdir(previous_.c_str()), 0); }
-
 private:
     test::TempDir dir_;
-    std::string previous_;
+    test::CurrentDir inside_{dir_.path()};
 };
 
 TEST_F(CloseDisplay, InfoScreenAndCursor) {

@@ -1,7 +1,5 @@
 #pragma once
 // A machine on a chosen card with the display started on it, for the display tests.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 
