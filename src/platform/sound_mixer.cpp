@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/sound_kit.h"
 
 namespace sound {
@@ -20,7 +21,7 @@ int outputBytesPerSample(int mode) { return mode & k16Bit ? 2 : 1; }
 
 size_t framesForRefresh(int rate, uint64_t refreshIndex) {
     uint64_t perSecond = uint64_t(rate);
-    return size_t(perSecond * (refreshIndex + 1) / 70 - perSecond * refreshIndex / 70);
+    return size_t(perSecond * (refreshIndex + 1) / pc::kRefreshRate - perSecond * refreshIndex / pc::kRefreshRate);
 }
 
 void Mixer::render(openmpt_module* module, uint8_t* out, size_t frames) {

@@ -14,8 +14,8 @@ int outputChannels(int mode);
 int outputBytesPerSample(int mode);
 inline int outputFrameBytes(int mode) { return outputChannels(mode) * outputBytesPerSample(mode); }
 
-// Frames to mix for refresh `refreshIndex` at `rate`: rate / 70 with the remainder carried, so
-// any 70 consecutive refreshes make exactly one second.
+// Frames to mix for refresh `refreshIndex` at `rate`: rate / pc::kRefreshRate with the remainder
+// carried, so that any second's worth of consecutive refreshes makes exactly `rate` frames.
 size_t framesForRefresh(int rate, uint64_t refreshIndex);
 
 class Mixer {
