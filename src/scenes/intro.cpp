@@ -19,6 +19,7 @@
 #include "gfx2d/text_overlay.h"
 #include "render/render.h"
 #include "scenes/glow_field.h"
+#include "scenes/screen_camera.h"
 #include "scenes/tile_image.h"
 #include "shell/keyboard.h"
 #include "shell/timing.h"
@@ -120,25 +121,11 @@ struct CaptionWindow {
 };
 constexpr CaptionWindow captionWindows[] = {{"Presents", 2, 9, 10}, {"a Demo", 15, 22, 23}, {"At Dunmoral 96", 28, 35, 36}};
 
-// Seconds a flight lasts: the time of its path's last key; a path that did not load has no keys
-// and no flight.
-float flightLength(const Path& path) { return path.count > 0 ? path.endTime() : 0.0f; }
-
 // The models, their materials and the light baked into them; the scene's light is gone again
 // afterwards, so nothing is lit per frame.
 void buildModels(World& world, SceneNode* shuttle, SceneNode* station) {
-    {
-        Reader3DS reader;
-        reader.open("shuttle.3ds");
-        reader.read();
-        reader.build(&world, shuttle);
-        reader.close();
-        reader.clear();
-        reader.open("station.3ds");
-        reader.read();
-        reader.build(&world, station);
-        reader.close();
-    }
+    loadModel(world, "shuttle.3ds", shuttle);
+    loadModel(world, "station.3ds", station);
 
     loadMaterials(&world, "intro.mcf");
     loadMeshMaterials(&world, "shuttle.mts");
@@ -194,7 +181,7 @@ bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette,
     // Shuttle flight with the captions.
     Matrix pose;
     start = screen.frameCount;
-    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < double(flightLength(shuttlePath) * float(rate));) {
+    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < double(shuttlePath.endTime() * float(rate));) {
         if (sceneKeys()) return false;
         shuttlePath.evaluate(float(elapsed) / float(rate), pose);
         camera.setLocal(pose);
@@ -217,7 +204,7 @@ bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette,
     station->setEnabled(1);
 
     // Station flight, black one second before its path ends.
-    const float duration = flightLength(stationPath);
+    const float duration = stationPath.endTime();
     start = screen.frameCount;
     level = 256;
     for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < double(duration * float(rate));) {
@@ -291,8 +278,7 @@ void introScene(Screen& screen) {
     Palette palette;
     Palette work(256);
     World world;
-    Camera* camera = new Camera(&world, nullptr, nullptr, screen.buffer, screen.width, screen.height, screen.width,
-                                float(screen.width), float(screen.width) * screen.aspect);
+    Camera* camera = newScreenCamera(world, nullptr, screen);
     if (!logoPhase(screen, world, palette, work)) return;
     if (!spacePhases(screen, world, *camera, palette, work)) return;
     titlePhase(screen, palette, work);
