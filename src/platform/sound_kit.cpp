@@ -33,6 +33,7 @@ struct Kit {
     std::mutex waveMutex;  // the wave writer's mixing against the main flow
     std::vector<uint8_t> block;
     Module* playing = nullptr;
+    std::vector<Module*> loaded;  // not yet freed; the program leaves its last module to the exit
     uint64_t timerRefresh = 0;  // refreshes seen by the timer thread (real-time wave writer)
     std::atomic<TimerCallback> beforeRetrace{nullptr};
     std::atomic<TimerCallback> atRetrace{nullptr};
@@ -112,10 +113,14 @@ int shutDown() {
 
 // An exit that bypasses close (another part's fatal error, the window closed) stops SDL's
 // audio thread before the kit's state is destroyed under it, and still leaves a complete WAV.
+// Modules the program never freed go with the process, as DOS would take their memory back.
 void stopOutputAtExit() {
     gKit.sdl.close();
     std::lock_guard<std::mutex> lock(gKit.waveMutex);
     gKit.wave.finish();
+    gKit.playing = nullptr;
+    for (Module* module : gKit.loaded) destroyModule(module);
+    gKit.loaded.clear();
 }
 
 void openDevice() {
@@ -177,7 +182,9 @@ void close() {
 
 int loadModule(const char* fileName, Module** module) {
     if (!gKit.initialized) return kNotInitialized;
-    return openModuleFile(fileName, module);
+    int error = openModuleFile(fileName, module);
+    if (error == kOk) gKit.loaded.push_back(*module);
+    return error;
 }
 
 void playModule(Module* module, int extraChannels) {
@@ -210,6 +217,7 @@ int freeModule(Module* module) {
         MixLock lock;
         if (gKit.playing == module) gKit.playing = nullptr;
     }
+    std::erase(gKit.loaded, module);
     destroyModule(module);
     return kOk;
 }
