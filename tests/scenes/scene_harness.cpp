@@ -12,6 +12,7 @@
 #include "pack/archive.h"
 #include "platform/clock.h"
 #include "shell/timing.h"
+#include "support/temp_dir.h"
 #include "video/display.h"
 
 namespace test {
@@ -55,11 +56,9 @@ void copyContent(const std::string& folder, const std::vector<std::string>& miss
 }
 
 void runSceneIn(const std::string& folder, SceneRun run, void (*scene)(Screen&)) {
-    auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    CurrentDir inFolder(folder);
     run.dataArchive = "";
     runScene(run, scene);
-    std::filesystem::current_path(cwd);
 }
 
 std::vector<std::string> frameFiles(const std::string& framesDir) {
