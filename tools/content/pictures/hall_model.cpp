@@ -275,23 +275,24 @@ Part screenAndTruss(Part& beams) {
   part.add(box({130, ty - 30, tz}, {1020, ty - 22, tz + 16}, "truss"));
   for (float x = 130; x < 1020; x += 89) part.add(box({x, ty - 30, tz + 6}, {x + 4, ty, tz + 10}, "truss"));
   for (float x : {150.0f, 996.0f}) part.add(box({x, ceilingY, tz + 4}, {x + 4, ty - 30, tz + 8}, "truss"));
-  // Lamps below the truss, each with a lens toward the stage and a beam down to it.
-  const float lampXs[] = {230, 380, 770, 920};
-  const float targetXs[] = {420, 520, 630, 730};
-  for (int k = 0; k < 4; ++k) {
-    float lx = lampXs[k];
+  // Lamps below the truss with their lenses toward the hall. Only the outer two throw beams,
+  // narrow ones back onto the stage in front of the speaker stacks: seen from anywhere the
+  // flight goes, a beam in the middle would hang between the camera and the big screen.
+  for (float lx : {150.0f, 300.0f, 850.0f, 1000.0f}) {
     part.add(openBox({lx - 14, ty + 16, tz - 4}, {lx + 14, ty + 44, tz + 22}, "lamphousing", Z * -1));
     part.panel({lx - 14, ty + 16, tz - 4}, X, Y, 28, 28, "lamp");
-    // The beam: a trapezoid facing the audience, two-sided and see-through.
-    float bx = targetXs[k], top = ty + 44, bottom = stageTop;
+  }
+  const float lampXs[] = {150, 1000}, footXs[] = {205, 945};
+  for (int k = 0; k < 2; ++k) {
+    // The beam: a triangle from the lamp to the stage, two-sided and see-through.
+    const float top = ty + 44, halfFoot = 30, footZ = speakerFront - 40;
     int base = int(beams.mesh.vertices.size());
-    for (Point3 p : {Point3{lx - 10, top, tz}, Point3{bx - 80, bottom, tz + 260}, Point3{bx + 80, bottom, tz + 260},
-                     Point3{lx + 10, top, tz}})
+    for (Point3 p : {Point3{lampXs[k], top, tz}, Point3{footXs[k] - halfFoot, stageTop, footZ},
+                     Point3{footXs[k] + halfFoot, stageTop, footZ}})
       beams.mesh.vertices.push_back(p);
     const HallTextured& t = hallTexturedMaterial("beam");
     const int w = t.width - 1, h = t.height - 1;
-    beams.face(base, base + 1, base + 2, "beam", {0, 0, 0, h, w, h});
-    beams.face(base, base + 2, base + 3, "beam", {0, 0, w, h, w, 0});
+    beams.face(base, base + 1, base + 2, "beam", {w / 2, 0, 0, h, w, h});
   }
   return part;
 }

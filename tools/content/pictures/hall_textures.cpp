@@ -1,6 +1,7 @@
 // The hall's textures: carpet and wall panels, three kinds of monitor picture with their
 // bezels, the "Dunmoral 96" banner and the side banners, speaker fronts, the stage skirt and
-// the see-through spotlight beam.
+// the spotlight beam's rays.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -207,20 +208,22 @@ IndexedImage painted(const HallTextured& t, const PaletteColors& palette, const 
   return quantize(renderShader(t.width, t.height, 3, shader), palette, 0);
 }
 
-// The beam is a screen-door: texels of 0 are not drawn, the rest light gold to white. Ordered
-// thresholds thin it out toward its edges and its foot.
+// The beam is a few thin rays on nothing: texels of 0 are not drawn. The beam is one triangle
+// with its apex at the lamp, so the rays fan out from the top middle of the texture to its foot,
+// bright at the lens and fading as they go, broken up only just above the foot.
 IndexedImage beam(const HallTextured& t) {
-  static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  static const float rayFeet[] = {0.06f, 0.3f, 0.5f, 0.73f, 0.95f};  // where the rays reach the foot, 0..1
   IndexedImage image(t.width, t.height);
-  for (int y = 0; y < t.height; ++y)
-    for (int x = 0; x < t.width; ++x) {
-      float u = (x + 0.5f) / float(t.width), v = (y + 0.5f) / float(t.height);
-      float core = 1.0f - std::pow(std::fabs(u * 2 - 1), 2.0f);
-      float density = 0.3f * core * (1.0f - 0.6f * v);
-      if (density * 16 <= float(bayer[y & 3][x & 3])) continue;
-      float bright = clamp01(0.35f + 0.65f * core * (1.0f - 0.5f * v));
+  for (int y = 0; y < t.height; ++y) {
+    float v = (y + 0.5f) / float(t.height);
+    for (float foot : rayFeet) {
+      float u = 0.5f + (foot - 0.5f) * v;
+      int x = std::min(t.width - 1, int(u * float(t.width)));
+      if (v > 0.7f && hashUnit(x, y, 97) < (v - 0.7f) * 2.5f) continue;
+      float bright = 1.0f - 0.5f * v;
       image.at(x, y) = std::uint8_t(hallBeam + int(bright * 31));
     }
+  }
   return image;
 }
 
