@@ -2,12 +2,10 @@
 // file and from an archive member, stored and packed, against reading the same bytes. Prints
 // the ratios at the end.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +14,10 @@
 #include "engine/mesh.h"
 #include "engine/reader_3ds.h"
 #include "engine/world.h"
-#include "pack/archive.h"
 #include "pack/pack_file.h"
-#include "packer/archive_writer.h"
-#include "packer/member_coder.h"
-#include "writer3ds.h"
 #include "ratio_reporter.h"
+#include "read_files.h"
+#include "writer3ds.h"
 
 namespace {
 
@@ -51,36 +47,8 @@ std::vector<uint8_t> terrainFile() {
     return content::write3ds({object}, {});
 }
 
-// A temporary folder with the file on disk and an archive holding it packed and stored.
-struct Files {
-    std::filesystem::path folder;
-    std::string plain;
-    size_t size = 0;
-    PackArchive archive;
-
-    Files() {
-        folder = std::filesystem::temp_directory_path() / ("load3ds_bench_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        std::vector<uint8_t> bytes = terrainFile();
-        size = bytes.size();
-        plain = (folder / "terrain.3ds").string();
-        write(plain, bytes);
-        std::vector<uint8_t> packed = packContent(bytes);
-        std::printf("3DS file: %zu bytes, packed to %zu\n", bytes.size(), packed.size());
-        std::string archivePath = (folder / "bench.dat").string();
-        write(archivePath, layoutArchive({{"PACKED.3DS", 1, uint32_t(size), packed},
-                                          {"STORED.3DS", 0, uint32_t(size), bytes}}));
-        archive.open(archivePath.c_str());
-    }
-    ~Files() { std::filesystem::remove_all(folder); }
-
-    static void write(const std::string& path, const std::vector<uint8_t>& bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
-    }
-};
-
-Files& files() {
-    static Files instance;
+ReadFiles& files() {
+    static ReadFiles instance("load3ds", terrainFile(), "terrain.3ds", "PACKED.3DS", "STORED.3DS");
     return instance;
 }
 

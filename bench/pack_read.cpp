@@ -1,61 +1,37 @@
 // Reading 1 MB through the ZP layer, packed and stored, against fread of the same bytes from a
 // plain file, and the cost of seeking back into a packed member. Prints the ratios at the end.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "pack/archive.h"
 #include "pack/pack_file.h"
-#include "packer/archive_writer.h"
-#include "packer/member_coder.h"
 #include "ratio_reporter.h"
+#include "read_files.h"
 
 namespace {
 
 constexpr size_t memberSize = 1 << 20;
 constexpr size_t chunkSize = 4096;
 
-// A temporary folder with the plain file and an archive holding the same bytes packed and stored.
-struct Files {
-    std::filesystem::path folder;
-    std::string plain;
-    PackArchive archive;
+// Texture-like: a few common values, packs to about half.
+std::vector<uint8_t> memberContent() {
+    std::mt19937 random(1);
+    std::vector<uint8_t> content(memberSize);
+    for (uint8_t& b : content) b = uint8_t((random() >> 28) * (random() >> 30));
+    return content;
+}
 
-    Files() {
-        folder = std::filesystem::temp_directory_path() / ("pack_bench_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        std::mt19937 random(1);
-        std::vector<uint8_t> content(memberSize);
-        // Texture-like: a few common values, packs to about half.
-        for (uint8_t& b : content) b = uint8_t((random() >> 28) * (random() >> 30));
-        plain = (folder / "plain.bin").string();
-        write(plain, content);
-        std::vector<uint8_t> packed = packContent(content);
-        std::printf("packed member: %zu bytes for %zu\n", packed.size(), content.size());
-        std::string archivePath = (folder / "bench.dat").string();
-        write(archivePath, layoutArchive({{"PACKED", 1, uint32_t(memberSize), packed},
-                                          {"STORED", 0, uint32_t(memberSize), content}}));
-        archive.open(archivePath.c_str());
-    }
-    ~Files() { std::filesystem::remove_all(folder); }
-
-    static void write(const std::string& path, const std::vector<uint8_t>& bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
-    }
-};
-
-Files& files() {
-    static Files instance;
+ReadFiles& files() {
+    static ReadFiles instance("pack", memberContent(), "plain.bin", "PACKED", "STORED");
     return instance;
 }
 
 void plainFread(benchmark::State& state) {
+    files();
     std::vector<uint8_t> chunk(chunkSize);
     for (auto _ : state) {
         FILE* file = std::fopen(files().plain.c_str(), "rb");
