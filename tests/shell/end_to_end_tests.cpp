@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <filesystem>
 
 #include <cstdio>
@@ -14,6 +17,7 @@
 
 #include "platform/machine.h"
 #include "support/png_file.h"
+#include "s3m_writer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -157,6 +161,65 @@ TEST(EndToEnd, WithoutAnyDataTheSequenceRunsToTheEnd) {
     for (std::string line; std::getline(lines, line);) {
         EXPECT_EQ(line.rfind("Warning: Couldn't load ", 0), 0u) << line;
     }
+}
+
+// A module that only holds one looping sine tone, `octave` octaves up from a low C, so that the
+// sound of a run says which module was playing when.
+void writeToneModule(const std::string& path, int octave) {
+    s3m::Instrument tone;
+    tone.name = "tone";
+    for (int i = 0; i < 32; i++) tone.pcm.push_back(int8_t(std::lround(100.0 * std::sin(i * 2.0 * M_PI / 32.0))));
+    tone.loop = true;
+    tone.loopEnd = 32;
+    s3m::Module module;
+    module.channelPan = {7};
+    module.instruments.push_back(tone);
+    module.patterns.emplace_back();
+    module.patterns[0].at(0, 0).note = s3m::note(octave, 0);
+    module.patterns[0].at(0, 0).instrument = 1;
+    module.orders = {0};
+    std::vector<uint8_t> bytes = s3m::writeS3M(module);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The octave heard in each second of a mono 16-bit WAV, from its zero crossings; -1 for quiet.
+std::vector<int> octavesPerSecond(const std::string& wav) {
+    std::string bytes = readAll(wav);
+    std::vector<int> octaves;
+    const size_t second = 44100 * 2;
+    for (size_t at = 44; at + second <= bytes.size(); at += second) {
+        int crossings = 0, loud = 0;
+        int16_t previous = 0;
+        for (size_t i = at; i < at + second; i += 2) {
+            int16_t sample = int16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+            if ((sample >= 0) != (previous >= 0)) crossings++;
+            if (std::abs(sample) > 1000) loud++;
+            previous = sample;
+        }
+        // Octave 4 plays the sample at its own rate: 8363 / 32 = 261 Hz, 522 crossings.
+        octaves.push_back(loud < 1000 ? -1 : 4 + int(std::lround(std::log2(crossings / 522.7))));
+    }
+    return octaves;
+}
+
+// Each module plays in its place: the sound runs mod1, then mod2, then mod3 to the end, with
+// nothing else in between (the scenes run on no data, so they are short).
+TEST(EndToEnd, TheModulesChangeInTheirOrder) {
+    test::TempDir dir;
+    writeToneModule(dir.file("mod1.s3m"), 3);
+    writeToneModule(dir.file("mod2.s3m"), 4);
+    writeToneModule(dir.file("mod3.s3m"), 5);
+    Outcome r = run(dir, "", "VANTORIN_WAV=sound.wav");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<int> heard = octavesPerSecond(dir.file("sound.wav"));
+    // Seconds that straddle a change hear two tones; keep only the runs of at least two seconds.
+    std::vector<int> order;
+    for (size_t i = 0; i + 1 < heard.size(); i++)
+        if (heard[i] != -1 && heard[i] == heard[i + 1] && (order.empty() || order.back() != heard[i]))
+            order.push_back(heard[i]);
+    EXPECT_EQ(order, (std::vector<int>{3, 4, 5}));
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard[heard.size() - 2], 5) << "the last module plays until the end";
 }
 
 // A keyword in other letter case is unknown: the message, code 1, and nothing else, not even

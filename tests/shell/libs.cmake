@@ -2,3 +2,4 @@
 # targets, part of the default build; without them those cases are skipped).
 add_dependencies(test_shell vantorin)
 target_compile_definitions(test_shell PRIVATE VANTORIN_PROGRAM="$<TARGET_FILE:vantorin>")
+set(extra_libs s3m_writer)
