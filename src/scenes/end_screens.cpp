@@ -17,6 +17,21 @@
 
 namespace {
 
+// One pass of a picture's fades: in while elapsed is before `inUntil` seconds, out over the
+// second after `outFrom` seconds; `level` is the level last uploaded.
+void fadeStep(Screen& screen, const Palette& palette, Palette& work, int& level, uint32_t elapsed,
+              uint32_t inUntil, uint32_t outFrom) {
+    const uint32_t rate = uint32_t(screen.frameRate);
+    if (level < 256 && elapsed < inUntil * rate) {
+        level = fadeInLevel(elapsed, screen.frameRate);
+        fadePalette(screen, palette, level, work);
+    }
+    if (level > 0 && elapsed > outFrom * rate) {
+        level = fadeOutLevel(elapsed, outFrom * rate, screen.frameRate);
+        fadePalette(screen, palette, level, work);
+    }
+}
+
 // The closing picture: one second in, three held, one out. The loop neither draws, presents
 // nor reads the keyboard; keys pressed now are seen by the credits' first poll.
 void closingPicture(Screen& screen, Palette& work) {
@@ -34,16 +49,8 @@ void closingPicture(Screen& screen, Palette& work) {
     const uint32_t rate = uint32_t(screen.frameRate);
     const int start = screen.frameCount;
     int level = 0;
-    for (uint32_t elapsed; (elapsed = elapsedFrames(screen, start)) < 5 * rate;) {
-        if (level < 256 && elapsed < 2 * rate) {
-            level = fadeInLevel(elapsed, screen.frameRate);
-            fadePalette(screen, palette, level, work);
-        }
-        if (level > 0 && elapsed > 4 * rate) {
-            level = fadeOutLevel(elapsed, 4 * rate, screen.frameRate);
-            fadePalette(screen, palette, level, work);
-        }
-    }
+    for (uint32_t elapsed; (elapsed = elapsedFrames(screen, start)) < 5 * rate;)
+        fadeStep(screen, palette, work, level, elapsed, 2, 4);
     clearScreen(screen);
     presentScreen(screen);
 }
@@ -104,14 +111,7 @@ void credits(Screen& screen, Palette& work) {
     int level = 0;
     for (uint32_t elapsed; (elapsed = elapsedFrames(screen, start)) < 57 * rate;) {
         if (sceneKeys()) quitDemo();  // Space ends the whole program here
-        if (level < 256 && elapsed < 20 * rate) {
-            level = fadeInLevel(elapsed, screen.frameRate);
-            fadePalette(screen, palette, level, work);
-        }
-        if (level > 0 && elapsed > 55 * rate) {
-            level = fadeOutLevel(elapsed, 55 * rate, screen.frameRate);
-            fadePalette(screen, palette, level, work);
-        }
+        fadeStep(screen, palette, work, level, elapsed, 20, 55);
         clearScreen(screen);
         placePicture(screen, picture);
         uint32_t shown = elapsed - lastPage;
