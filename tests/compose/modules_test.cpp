@@ -1,6 +1,7 @@
 // The three pieces as the demo will play them: valid files, sections on the scenes' moments,
 // levels that neither clip nor fall silent, loops that go where they should.
 #include "audition.h"
+#include "demo_timeline.h"
 #include "pieces.h"
 
 #include "openmpt_probe.h"
@@ -23,16 +24,24 @@ struct Piece {
 const std::vector<Piece>& pieces() {
   static const std::vector<Piece> table = {
       {"mod1", composeIntro, 88, 96,
-       {{"swell", 13}, {"presents", 27}, {"a demo", 40}, {"at dunmoral", 53}, {"station", 62}, {"title", 82}}},
+       {{"swell", timeline::intro::kFlood},
+        {"presents", timeline::intro::kShuttle + timeline::kCaptions[0]},
+        {"a demo", timeline::intro::kShuttle + timeline::kCaptions[1]},
+        {"at dunmoral", timeline::intro::kShuttle + timeline::kCaptions[2]},
+        {"station", timeline::intro::kStation},
+        {"title", timeline::intro::kTitle}}},
       {"mod2", composeJourney, 180, 192,
-       {{"tube", 15.5}, {"morph", 30.5}, {"corridor", 36.5}, {"city", 58.5}, {"park", 98}, {"ball", 138},
-        {"finale", 161}}},
-      {"mod3", composeClosing, 105, 115, {{"greetings", 5}, {"closing picture", 45}, {"credits", 50.5}}},
+       {{"tube", timeline::journey::kTube}, {"morph", timeline::journey::kMorph},
+        {"corridor", timeline::journey::kCorridor}, {"city", timeline::journey::kCity},
+        {"park", timeline::journey::kPark}, {"ball", timeline::journey::kBall},
+        {"finale", timeline::journey::kSecondFlight}}},
+      {"mod3", composeClosing, 105, 115,
+       {{"closing picture", timeline::closing::kPicture}, {"credits", timeline::closing::kCredits}}},
   };
   return table;
 }
 
-constexpr int kRate = 22050;
+constexpr int kRate = 44100;  // the demo's mixing rate, which sets the length of a tick
 
 const Rendering& rendering(const Piece& p) {
   static std::map<std::string, Rendering> cache;
@@ -65,13 +74,15 @@ TEST(Modules, LoadCleanlyAsSt3FilesOfTheirLength) {
 TEST(Modules, SectionsStartOnTheirScenesMoments) {
   for (const Piece& p : pieces()) {
     const Score score = p.compose();
-    OpenmptProbe probe(s3m::writeS3M(score.build()));
+    const Rendering& r = rendering(p);
     for (const Moment& m : p.moments) {
       SCOPED_TRACE(testing::Message() << p.name << " " << m.section);
       const SectionPlan& s = score.find(m.section);
-      EXPECT_NEAR(s.start, m.seconds, 0.3);
-      // libopenmpt agrees with the plan, give or take its rounding of ticks to whole samples.
-      EXPECT_NEAR(probe.module->set_position_order_row(s.firstOrder, 0), s.start, 0.1);
+      // Within a few milliseconds: the picture's moments are counted in refreshes of 14 ms.
+      EXPECT_NEAR(s.start, m.seconds, 0.005);
+      // libopenmpt plays it so.
+      ASSERT_LT(static_cast<size_t>(s.firstOrder), r.orderStarts.size());
+      EXPECT_NEAR(static_cast<double>(r.orderStarts[static_cast<size_t>(s.firstOrder)]) / kRate, s.start, 0.005);
     }
   }
 }

@@ -8,8 +8,10 @@
 #include <sstream>
 
 #include "content_set.h"
+#include "demo_timeline.h"
 #include "engine/color_map.h"
 #include "engine/material.h"
+#include "engine/path.h"
 #include "engine/world.h"
 #include "font_sheet.h"
 #include "pack/archive.h"
@@ -221,6 +223,20 @@ TEST(GeneratedContent, GeneratingTwiceGivesTheSameBytes) {
   for (std::size_t i = 0; i < again.assets.size(); ++i) {
     EXPECT_EQ(again.assets[i].name, generated().assets[i].name);
     EXPECT_TRUE(again.assets[i].bytes == generated().assets[i].bytes) << again.assets[i].name;
+  }
+}
+
+// The music's sections are planned on these lengths.
+TEST_F(ContentArchive, FlightsLastWhatTheTimelineSays) {
+  const std::pair<const char*, double> flights[] = {
+      {"shuttle.pth", timeline::kShuttleFlight}, {"station.pth", timeline::kStationFlight},
+      {"city1.pth", timeline::kCityFirstFlight}, {"park1.pth", timeline::kParkFlight},
+      {"city2.pth", timeline::kCitySecondFlight}, {"dunhall.pth", timeline::kHallFlight},
+  };
+  for (const auto& [name, seconds] : flights) {
+    Path path;
+    ASSERT_EQ(path.load(name), 1) << name;
+    EXPECT_FLOAT_EQ(path.endTime(), float(seconds)) << name;
   }
 }
 

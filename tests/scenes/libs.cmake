@@ -1,1 +1,1 @@
-set(extra_libs packwriter)
+set(extra_libs packwriter demo_timeline)

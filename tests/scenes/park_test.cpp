@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "demo_timeline.h"
 #include "engine/camera.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
@@ -106,10 +107,10 @@ struct ParkRun {
 
 // Presents, one file kept per 35: a frame costs one refresh, two while a fade uploads the
 // palette (each upload waits for a retrace).
-constexpr int kFlightPresents = 41 * 70 - 4 * 35;  // fades of 2 s in and 2 s out
+constexpr int kFlightPresents = int(timeline::kParkFlight * 70) - 4 * 35;  // fades of 2 s in and 2 s out
 constexpr int kBallPresents = 23 * 70 - 4 * 35;
 
-// The flight (41 s), then the ball (23 s); the park fades in over 2 s and is black again a
+// The flight, then the ball (23 s); the park fades in over 2 s and is black again a
 // second before its path ends.
 TEST(ParkScene, FliesItsPathThenRunsTheBall) {
     ParkRun run({});

@@ -25,9 +25,19 @@ Rendering renderModule(const std::vector<uint8_t>& bytes, int rate) {
   r.duration = mod.get_duration_seconds();
   r.type = mod.get_metadata("type");
   r.tracker = mod.get_metadata("tracker");
-  std::vector<float> block(4096);
-  while (size_t got = mod.read(rate, block.size(), block.data()))
+  std::vector<float> block(64);
+  for (int order = -1;;) {
+    const int now = mod.get_current_order();
+    if (now != order && now >= 0) {
+      // The first time only: the jump back at the end shows the loop's order once more.
+      if (static_cast<size_t>(now) >= r.orderStarts.size()) r.orderStarts.resize(static_cast<size_t>(now) + 1, Rendering::kNotPlayed);
+      if (r.orderStarts[static_cast<size_t>(now)] == Rendering::kNotPlayed) r.orderStarts[static_cast<size_t>(now)] = r.mono.size();
+      order = now;
+    }
+    const size_t got = mod.read(rate, block.size(), block.data());
+    if (got == 0) break;
     r.mono.insert(r.mono.end(), block.begin(), block.begin() + static_cast<long>(got));
+  }
   r.log = log.str();
   return r;
 }

@@ -13,9 +13,11 @@ struct Rendering {
   std::string log;      // what libopenmpt said while loading
   std::string type;
   std::string tracker;
+  std::vector<size_t> orderStarts;  // the sample at which each order began, to a 64-sample block
+  static constexpr size_t kNotPlayed = SIZE_MAX;
 };
 
-// Plays the module once to its end (where it would loop).
+// Plays the module once to its end (where it would loop), noting where each order starts.
 Rendering renderModule(const std::vector<uint8_t>& bytes, int rate);
 
 struct Level {

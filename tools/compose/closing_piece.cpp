@@ -1,3 +1,4 @@
+#include "demo_timeline.h"
 #include "kit.h"
 #include "phrases.h"
 #include "pieces.h"
@@ -34,14 +35,15 @@ Score composeClosing() {
   const Progression bridge("Dm Bb F C", 16);
   const Progression turn("Bb C", 16);
 
+  using namespace timeline::closing;
   const int intro = s.section("hall", 32, 5.0);
   const int greetings = s.section("greetings", 128, 25.0);
-  const int greetings2 = s.section("greetings 2", 128, 45.0);
-  const int picture = s.section("closing picture", 16, 47.6);
-  const int picture2 = s.section("closing picture 2", 16, 50.5);
-  const int credits = s.section("credits", 128, 74.5);
-  const int credits2 = s.section("credits 2", 128, 98.5);
-  const int coda = s.section("coda", 64, 110.5);
+  const int greetings2 = s.section("greetings 2", 128, kPicture);
+  const int picture = s.section("closing picture", 16, kPicture + 2.6);
+  const int picture2 = s.section("closing picture 2", 16, kCredits);
+  const int credits = s.section("credits", 128, kCredits + 24);
+  const int credits2 = s.section("credits 2", 128, kCredits + 48);
+  const int coda = s.section("coda", 64, kEnd);
   s.loopTo("credits");
 
   // Hall: the room fades in on soft chords and keys.

@@ -1,3 +1,4 @@
+#include "demo_timeline.h"
 #include "kit.h"
 #include "phrases.h"
 #include "pieces.h"
@@ -44,16 +45,18 @@ Score composeIntro() {
   const std::vector<int> pad = {kPadA, kPadB, kPadC};
   const Progression verse("Dm Bb F C", 16);
 
-  const int dawn = s.section("dawn", 64, 13.0);
-  const int swell = s.section("swell", 32, 20.0);
-  const int stars = s.section("stars", 20, 25.38);
-  const int roll = s.section("roll", 8, 27.0);
-  const int presents = s.section("presents", 64, 40.0);
-  const int aDemo = s.section("a demo", 64, 53.0);
-  const int dunmoral = s.section("at dunmoral", 44, 62.0);
-  const int station = s.section("station", 88, 80.0);
-  const int breath = s.section("breath", 8, 82.0);
-  const int title = s.section("title", 32, 91.0);
+  using namespace timeline::intro;
+  const double* captions = timeline::kCaptions;
+  const int dawn = s.section("dawn", 64, kFlood);
+  const int swell = s.section("swell", 32, kStars - 1);  // the logo is black from here
+  const int stars = s.section("stars", 20, kShuttle + 0.38);
+  const int roll = s.section("roll", 8, kShuttle + captions[0]);
+  const int presents = s.section("presents", 64, kShuttle + captions[1]);
+  const int aDemo = s.section("a demo", 64, kShuttle + captions[2]);
+  const int dunmoral = s.section("at dunmoral", 44, kStation);
+  const int station = s.section("station", 88, kTitle - 2);  // the fade to black
+  const int breath = s.section("breath", 8, kTitle);
+  const int title = s.section("title", 32, kEnd);
   s.loopTo("dawn");
 
   // Dawn: pads rise out of silence over a slow heartbeat; a few bells fall like light.

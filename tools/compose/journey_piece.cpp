@@ -1,3 +1,4 @@
+#include "demo_timeline.h"
 #include "kit.h"
 #include "phrases.h"
 #include "pieces.h"
@@ -69,14 +70,15 @@ Score composeJourney() {
   const Kit k = addKit(s);
   const std::vector<int> pad = {kPadA, kPadB, kPadC};
 
-  const int funnel = s.section("funnel", 132, 15.47);
-  const int tube = s.section("tube", 128, 30.5);
-  const int morph = s.section("morph", 52, 36.5);
-  const int corridor = s.section("corridor", 192, 58.5);
-  const int city = s.section("city", 336, 98.0);
-  const int park = s.section("park", 336, 138.0);
-  const int ball = s.section("ball", 192, 161.0);
-  const int finale = s.section("finale", 224, 187.0);
+  using namespace timeline::journey;
+  const int funnel = s.section("funnel", 132, kTube);
+  const int tube = s.section("tube", 128, kMorph);
+  const int morph = s.section("morph", 52, kCorridor);
+  const int corridor = s.section("corridor", 192, kCity);
+  const int city = s.section("city", 336, kPark);
+  const int park = s.section("park", 336, kBall);
+  const int ball = s.section("ball", 192, kSecondFlight);
+  const int finale = s.section("finale", 224, kEnd);
   s.loopTo("city");
 
   // Funnel: a riser over a held A minor, the arpeggio opening up; no drums. One beat of

@@ -17,7 +17,8 @@ bool writeModule(const std::string& path, const Score& score) {
   }
   std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
   for (const SectionPlan& p : score.plan())
-    std::printf("  %6.2f - %6.2f s  %-18s %3d rows at tempo %d\n", p.start, p.end, p.name.c_str(), p.rows, p.tempo);
+    std::printf("  %7.3f - %7.3f s  %-18s %3d rows at tempo %d, %d from row %d\n", p.start, p.end, p.name.c_str(),
+                p.rows, p.tempo, p.tempo + 1, p.quickerFrom);
   return true;
 }
 

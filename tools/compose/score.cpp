@@ -6,8 +6,10 @@
 
 namespace {
 
-// Seconds per row: ST3 runs tempo T at T * 2 / 5 ticks per second.
-double rowSeconds(int speed, int tempo) { return speed * 2.5 / tempo; }
+// Seconds per row: ST3 runs tempo T at T * 2 / 5 ticks per second, and the player makes each
+// tick a whole number of samples at the demo's mixing rate.
+constexpr int kMixRate = 44100;
+double rowSeconds(int speed, int tempo) { return speed * std::floor(kMixRate * 2.5 / tempo) / kMixRate; }
 
 // Control commands go into the highest channel whose effect column is free on that row.
 void control(std::array<s3m::Event, s3m::kMaxChannels>& row, int channels, char letter, int info) {
@@ -36,10 +38,18 @@ int Score::addInstrument(s3m::Instrument instrument) {
 
 int Score::section(const std::string& name, int rows, double targetEnd) {
   const double start = plan_.empty() ? 0.0 : plan_.back().end;
-  const int tempo = std::clamp(static_cast<int>(std::lround(rows * rowSeconds(speed_, 1) / (targetEnd - start))), 40, 255);
+  const double wanted = targetEnd - start;
+  // The tempo whose rows are just long enough; the quicker one's are too short.
+  int tempo = std::clamp(static_cast<int>(rows * speed_ * 2.5 / wanted), 40, 254);
+  while (tempo > 40 && rows * rowSeconds(speed_, tempo) < wanted) --tempo;
+  while (tempo < 254 && rows * rowSeconds(speed_, tempo + 1) > wanted) ++tempo;
+  // k rows at tempo + 1 shorten the section by k times the difference of one row.
+  const double slow = rowSeconds(speed_, tempo), quick = rowSeconds(speed_, tempo + 1);
+  const int quickRows = std::clamp(static_cast<int>(std::lround((rows * slow - wanted) / (slow - quick))), 0, rows - 1);
   const int first = this->rows();
   const int order = plan_.empty() ? 0 : plan_.back().firstOrder + (plan_.back().rows + s3m::kRows - 1) / s3m::kRows;
-  plan_.push_back({name, first, order, rows, tempo, start, start + rows * rowSeconds(speed_, tempo)});
+  const double end = start + (rows - quickRows) * slow + quickRows * quick;
+  plan_.push_back({name, first, order, rows, tempo, rows - quickRows, start, end});
   rows_.resize(rows_.size() + static_cast<size_t>(rows));
   return first;
 }
@@ -108,6 +118,8 @@ s3m::Module Score::build() const {
         control(p.rows[0], channels, 'A', speed_);
         control(p.rows[0], channels, 'T', s.tempo);
       }
+      if (s.quickerFrom >= first && s.quickerFrom < first + length)
+        control(p.rows[s.quickerFrom - first], channels, 'T', s.tempo + 1);
       const bool last = &s == &plan_.back() && first + length == s.rows;
       if (last) control(p.rows[length - 1], channels, 'B', loopOrder);
       else if (length < s3m::kRows) control(p.rows[length - 1], channels, 'C', 0);

@@ -2,8 +2,10 @@
 //
 // Each section asks for a number of rows and the time (seconds from the start) at which it
 // should end; its tempo is chosen so that it does, which lets the music land on the picture's
-// moments. Sections start with their own speed and tempo commands, so a jump back to any of
-// them plays the same. Sections shorter than a pattern end with a pattern break.
+// moments. One whole tempo step is coarse (about 1% of the section), so the section's later
+// rows may run one step quicker, which lands it within a millisecond or two. Sections start
+// with their own speed and tempo commands, so a jump back to any of them plays the same.
+// Sections shorter than a pattern end with a pattern break.
 #pragma once
 
 #include "s3m_writer.h"
@@ -17,6 +19,7 @@ struct SectionPlan {
   int firstOrder = 0;
   int rows = 0;
   int tempo = 0;
+  int quickerFrom = 0;  // rows from here on play at tempo + 1
   double start = 0;  // seconds
   double end = 0;
 };

@@ -22,6 +22,13 @@ std::array<float, 3> anglesForAxes(Point3 right, Point3 down, Point3 forward) {
   return {a, 2.0f * h, c};
 }
 
+std::vector<CameraPose> lastingFor(std::vector<CameraPose> poses, double seconds) {
+  if (poses.empty() || poses.back().time <= 0) return poses;
+  const double stretch = seconds / poses.back().time;
+  for (CameraPose& p : poses) p.time = float(p.time * stretch);
+  return poses;
+}
+
 std::vector<PathKeyText> cameraKeys(const std::vector<CameraPose>& poses, Point3 up) {
   std::vector<PathKeyText> keys;
   for (const CameraPose& p : poses) {

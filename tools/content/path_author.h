@@ -20,6 +20,10 @@ struct PathKeyText {
   float time, x, y, z, a, b, c;
 };
 
+// The poses with their times scaled so that the last falls at `seconds`: a flight is drawn in
+// its own time and given the length the timeline asks for.
+std::vector<CameraPose> lastingFor(std::vector<CameraPose> poses, double seconds);
+
 // `up` is the world direction that should appear upward on screen.
 std::vector<PathKeyText> cameraKeys(const std::vector<CameraPose>& poses, Point3 up);
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "city_content.h"
+#include "demo_timeline.h"
 #include "path_author.h"
 
 namespace content {
@@ -62,7 +63,7 @@ std::vector<CameraPose> sampled(const std::vector<CameraPose>& poses) {
 
 // The first flight, about 40 s: in from the lagoon, down the western canal, out along the main
 // street behind the car, the helicopter crossing ahead, and up over the eastern blocks.
-const std::vector<CameraPose> kFirstFlight = {
+const std::vector<CameraPose> kFirstFlight = lastingFor({
     {0, {-980, -2300, 430}, {-600, -700, 0}},
     {6, {-620, -1420, 140}, {-600, -600, 20}},
     {11, {-600, -900, 48}, {-600, -300, 34}},
@@ -72,17 +73,17 @@ const std::vector<CameraPose> kFirstFlight = {
     {30, {420, -8, 120}, {900, 30, 150}},
     {35.5f, {720, 180, 300}, {320, 700, 0}},
     {40, {940, 640, 430}, {0, 900, 0}},
-};
+}, timeline::kCityFirstFlight);
 
 // The second flight, about 25 s: along the southern canal from the lagoon, then up and round
 // to look back west over the roofs toward the afterglow.
-const std::vector<CameraPose> kSecondFlight = {
+const std::vector<CameraPose> kSecondFlight = lastingFor({
     {0, {-1500, -520, 70}, {-900, -500, 30}},
     {8, {-420, -500, 46}, {200, -500, 30}},
     {14, {260, -500, 56}, {800, -480, 40}},
     {19, {640, -520, 210}, {300, -150, 40}},
     {25, {1060, 320, 470}, {-400, -120, 0}},
-};
+}, timeline::kCitySecondFlight);
 
 // Row-vector rigid transform of the helicopter or the camera.
 struct Frame {

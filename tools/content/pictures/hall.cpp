@@ -1,5 +1,6 @@
 // The party hall "dunhall": palette and colour map, textures, materials, the model with its
 // assignments, and the camera flight.
+#include "demo_timeline.h"
 #include "hall_flight.h"
 #include "hall_parts.h"
 
@@ -60,7 +61,7 @@ void addHall(ContentSet& set) {
   HallModel model = hallModel();
   set.add("dunhall.3ds", write3ds(model.meshes, model.lights));
   set.add("dunhall.mts", textBytes(mtsText(model.assignments)));
-  set.add("dunhall.pth", textBytes(pthText(cameraKeys(hallFlight, hallUp))));
+  set.add("dunhall.pth", textBytes(pthText(cameraKeys(lastingFor(hallFlight, timeline::kHallFlight), hallUp))));
 }
 
 }  // namespace content

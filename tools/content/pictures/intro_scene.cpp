@@ -1,9 +1,10 @@
 // The intro's 3D files: "shuttle.3ds" and "station.3ds" with their assignments, the materials
-// "intro.mcf" on the ramps of "space.bpl", and the camera flights "shuttle.pth" (37 s, the
-// captions run to 36 s) and "station.pth" (20 s, black from 19 s).
+// "intro.mcf" on the ramps of "space.bpl", and the camera flights "shuttle.pth" and "station.pth",
+// as long as the timeline says.
 #include <map>
 
 #include "content_set.h"
+#include "demo_timeline.h"
 #include "intro_models.h"
 #include "path_author.h"
 #include "scene_files.h"
@@ -84,8 +85,8 @@ void addIntroModels(ContentSet& set) {
   set.add("intro.mcf", textBytes(mcfText(introMaterials())));
   set.add("shuttle.mts", textBytes(mtsText(assignments(shuttle))));
   set.add("station.mts", textBytes(mtsText(assignments(station))));
-  set.add("shuttle.pth", textBytes(pthText(cameraKeys(shuttleFlight(), up))));
-  set.add("station.pth", textBytes(pthText(cameraKeys(stationFlight(), up))));
+  set.add("shuttle.pth", textBytes(pthText(cameraKeys(lastingFor(shuttleFlight(), timeline::kShuttleFlight), up))));
+  set.add("station.pth", textBytes(pthText(cameraKeys(lastingFor(stationFlight(), timeline::kStationFlight), up))));
 }
 
 }  // namespace content

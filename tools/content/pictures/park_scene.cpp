@@ -1,11 +1,12 @@
 // The park's files: palette "park.bpl" with its colour map "park.cmp", the ground map, leaf,
 // sky and water textures, the materials "park.mcf", the models "park.3ds" with "park.mts", and
-// the camera flight "park1.pth" (41 s; the fountain is in view for its first 30 s).
+// the camera flight "park1.pth" (its length from the timeline; the fountain shows for 30 s).
 #include <cmath>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "demo_timeline.h"
 #include "noise.h"
 #include "park_content.h"
 #include "path_author.h"
@@ -238,7 +239,7 @@ void addPark(ContentSet& set) {
   const std::vector<MeshObject> models = parkModels();
   set.add("park.3ds", write3ds(models, {{"sun", kSunPosition, {0.8f, 0.8f, 0.78f}}}));
   set.add("park.mts", textBytes(mtsText(parkAssignments(models))));
-  set.add("park1.pth", textBytes(pthText(cameraKeys(parkFlight(), {0, 0, 1}))));
+  set.add("park1.pth", textBytes(pthText(cameraKeys(lastingFor(parkFlight(), timeline::kParkFlight), {0, 0, 1}))));
 }
 
 }  // namespace content
