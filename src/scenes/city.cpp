@@ -92,7 +92,7 @@ void firstFlight(Screen& screen, City& city) {
     const double duration = city.cameraPath.endTime();
     const int start = screen.frameCount;
     for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < duration * rate;) {
-        if (sceneKeys()) break;
+        if (drainSceneKeys()) break;
         placeRig(city, elapsed, rate);
         stepChopper(city.chopperPath, *city.chopper, *city.rotor, elapsed, int(rate));
         stepCar(city.carPath, *city.car, elapsed, int(rate));

@@ -55,7 +55,7 @@ void flyThrough(Screen& screen, World& world, Camera& camera, const Path& path, 
     const int start = screen.frameCount;
     int level = 0;
     for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < duration * rate;) {
-        if (sceneKeys()) break;
+        if (drainSceneKeys()) break;
         if (level < 256 && elapsed < 10 * rate) {
             level = int(std::min<uint32_t>(256, elapsed * 128 / rate));
             fadePalette(screen, palette, level, work);

@@ -17,12 +17,24 @@ int readKey() {
     return regs.al;
 }
 
+namespace {
+
+// Escape quits here; true for Space.
+bool endsScene(int key) {
+    if (key == 27) quitDemo();
+    return key == 32;
+}
+
+}  // namespace
+
 bool sceneKeys() {
+    while (keyWaiting())
+        if (endsScene(readKey())) return true;
+    return false;
+}
+
+bool drainSceneKeys() {
     bool end = false;
-    while (keyWaiting()) {
-        int key = readKey();
-        if (key == 27) quitDemo();
-        if (key == 32) end = true;
-    }
+    while (keyWaiting()) end |= endsScene(readKey());
     return end;
 }

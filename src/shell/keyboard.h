@@ -1,5 +1,5 @@
 #pragma once
-// The console keyboard through DOS, and the convention every scene follows once per frame.
+// The console keyboard through DOS, and the two ways a scene polls it once per frame.
 
 // Nonzero when a key waits (DOS 0Bh).
 int keyWaiting();
@@ -7,6 +7,10 @@ int keyWaiting();
 // then its scan code.
 int readKey();
 
-// Drains the keyboard: Escape calls quitDemo, Space asks the scene to end (true), every other
-// key is dropped. Every waiting key is read, so an Escape after a Space still quits.
+// Reads the waiting keys until a Space, which asks the scene to end at once (true); the keys
+// behind it stay waiting for the next scene's poll. Escape calls quitDemo; other keys are dropped.
 bool sceneKeys();
+// Reads every waiting key: Escape calls quitDemo, even behind a Space; a Space is remembered and
+// reported once no key waits. For the steps whose end leads straight into another step of the
+// same scene.
+bool drainSceneKeys();

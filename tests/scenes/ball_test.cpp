@@ -153,15 +153,29 @@ TEST(BallScene, Runs23SecondsFromBlackToBlack) {
     EXPECT_EQ(brightPixels(files.back()), 0);
 }
 
+// Space ends the ball at its next poll; a second key that came before that poll is left for
+// whatever polls next.
 TEST(BallScene, SpaceEndsItAtOnce) {
-    test::TempDir dir;
-    test::SceneRun run;
-    run.framesDir = dir.file("frames");
-    std::filesystem::create_directories(run.framesDir);
-    run.framesEvery = 35;
-    run.keys = {test::keyAt(2.0, 32)};
-    test::runScene(run, ballScene);
-    EXPECT_LE(test::frameFiles(run.framesDir).size(), 6u);
+    struct Case {
+        std::vector<pc::KeyPress> keys;
+        int left;
+    };
+    const Case cases[] = {
+        {{test::keyAt(2.0, 32)}, 0},
+        {{test::keyAt(2.0, 32), test::keyAt(2.0, 32)}, 1},
+        {{test::keyAt(2.0, 'a'), test::keyAt(2.0, 32), test::keyAt(2.0, 'b'), test::keyAt(2.0, 32)}, 2},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        test::SceneRun run;
+        run.framesDir = dir.file("frames");
+        std::filesystem::create_directories(run.framesDir);
+        run.framesEvery = 35;
+        run.keys = c.keys;
+        test::runScene(run, ballScene);
+        EXPECT_LE(test::frameFiles(run.framesDir).size(), 6u) << c.keys.size();
+        EXPECT_EQ(test::keysLeftBehind(), c.left) << c.keys.size();
+    }
 }
 
 }  // namespace

@@ -246,6 +246,30 @@ TEST(CityScene, SpaceInTheFirstFlightGoesOnToThePark) {
     EXPECT_TRUE(isBlack(frames.back()));
 }
 
+// Two Spaces that arrive before one poll. The first flight reads both and goes on to the park
+// (here only the ball), which then runs its whole 23 s; the ball ends at the first and leaves the
+// second for the second flight's first poll, which ends the city at once.
+TEST(CityScene, TwoSpacesBeforeOnePoll) {
+    struct Case {
+        const char* what;
+        int first, second;  // flight lengths, seconds
+        double at;          // both Spaces
+        size_t least, most; // presents
+    };
+    const Case cases[] = {
+        {"in the first flight", 60, 3, 3.0, (3 + 23 + 3) * kRate - 8 * 35, (3 + 23 + 3) * kRate},
+        {"in the ball", 1, 60, 3.0, kRate, 5 * kRate},
+    };
+    for (const Case& c : cases) {
+        Fixture fixture(c.first, c.second);
+        std::vector<pc::KeyPress> keys(2, test::keyAt(c.at, ' '));
+        const size_t presents = fixture.run(cityScene, keys).size();
+        EXPECT_GE(presents, c.least) << c.what;
+        EXPECT_LE(presents, c.most) << c.what;
+        EXPECT_EQ(test::keysLeftBehind(), 0) << c.what;
+    }
+}
+
 // The second flight shows the city at full colour and ends on black frames: the palette reaches
 // black before the path is over. (Palette uploads wait for a retrace, so fading frames take
 // longer than plain ones.)

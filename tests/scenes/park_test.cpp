@@ -123,11 +123,15 @@ TEST(ParkScene, FliesItsPathThenRunsTheBall) {
     EXPECT_EQ(litPixels(run.files.back()), 0);
 }
 
-// Space ends the flight at once, but the ball still runs its 23 s.
+// Space ends the flight, but the ball still runs its 23 s: the flight reads every key waiting
+// at its last poll, so a second Space there does not reach the ball.
 TEST(ParkScene, SpaceEndsTheFlightAndTheBallStillRuns) {
-    ParkRun run({test::keyAt(3.0, 32)});
-    EXPECT_NEAR(double(run.files.size()), (2 * 35 + 70 + kBallPresents) / 35, 1.0);
-    EXPECT_GT(litPixels(run.files[run.files.size() / 2]), 4000) << "the ball is on";
+    for (int spaces : {1, 2}) {
+        ParkRun run(std::vector<pc::KeyPress>(size_t(spaces), test::keyAt(3.0, 32)));
+        EXPECT_NEAR(double(run.files.size()), (2 * 35 + 70 + kBallPresents) / 35, 1.0) << spaces;
+        EXPECT_GT(litPixels(run.files[run.files.size() / 2]), 4000) << "the ball is on";
+        EXPECT_EQ(test::keysLeftBehind(), 0) << spaces;
+    }
 }
 
 }  // namespace

@@ -11,13 +11,22 @@
 #include "music/music.h"
 #include "pack/archive.h"
 #include "platform/clock.h"
+#include "shell/keyboard.h"
 #include "shell/timing.h"
 #include "support/temp_dir.h"
 #include "video/display.h"
 
 namespace test {
 
+namespace {
+
+int keysLeft = 0;
+
+}  // namespace
+
 pc::KeyPress keyAt(double seconds, int key) { return {uint64_t(seconds * pc::kSampleRate), key}; }
+
+int keysLeftBehind() { return keysLeft; }
 
 void runScene(const SceneRun& run, void (*scene)(Screen&)) {
     pc::HostSettings settings;
@@ -41,6 +50,7 @@ void runScene(const SceneRun& run, void (*scene)(Screen&)) {
     startFrameCounter();
     loadFont(screen);
     scene(screen);
+    for (keysLeft = 0; keyWaiting(); keysLeft++) readKey();
     stopFrameCounter();
     closeDisplay();
     closeSound();

@@ -27,6 +27,10 @@ pc::KeyPress keyAt(double seconds, int key);
 // text screen on standard output.
 void runScene(const SceneRun& run, void (*scene)(Screen&));
 
+// The key bytes that were still waiting when the last scene run returned (read then, so they
+// reach nothing else).
+int keysLeftBehind();
+
 // The generated content copied into `folder` as plain files, all but the names in `missing`.
 void copyContent(const std::string& folder, const std::vector<std::string>& missing = {});
 

@@ -222,6 +222,31 @@ TEST(EndToEnd, TheModulesChangeInTheirOrder) {
     EXPECT_EQ(heard[heard.size() - 2], 5) << "the last module plays until the end";
 }
 
+// Seconds of virtual time a run's WAV covers (mono, 16-bit, behind a 44-byte header).
+double wavSeconds(const std::string& wav) {
+    std::error_code error;
+    auto bytes = std::filesystem::file_size(wav, error);
+    return error ? -1.0 : double(bytes - 44) / 2.0 / 44100.0;
+}
+
+// Two Spaces that wait for one poll end one scene each: the intro reads the first and leaves the
+// second for the wormhole's first poll, so the whole run is shorter by about the wormhole and
+// tunnel (58.5 s). A slow machine (ten refreshes per frame) keeps the runs short.
+TEST(EndToEnd, TwoWaitingSpacesEndTheIntroAndTheWormhole) {
+    REQUIRE_DATA();
+    double seconds[2];
+    const char* keys[2] = {"space@25", "space@25,space@25.5"};
+    for (int i = 0; i < 2; i++) {
+        test::TempDir dir;
+        linkData(dir);
+        Outcome r = run(dir, "", std::string("VANTORIN_SPEED=10 VANTORIN_WAV=sound.wav VANTORIN_KEYS=") + keys[i]);
+        ASSERT_EQ(r.exitCode, 0) << keys[i] << r.err;
+        seconds[i] = wavSeconds(dir.file("sound.wav"));
+    }
+    EXPECT_GT(seconds[1], 25.0);
+    EXPECT_NEAR(seconds[0] - seconds[1], 58.5, 1.0) << seconds[0] << " s against " << seconds[1] << " s";
+}
+
 // A keyword in other letter case is unknown: the message, code 1, and nothing else, not even
 // the banner.
 TEST(EndToEnd, UnknownArgumentsAreRefusedBeforeTheBanner) {

@@ -149,22 +149,40 @@ TEST(FrameCounter, CountsRefreshesAndDiffersUnsigned) {
     screen.frameCount = 0;
 }
 
-TEST(SceneKeys, SpaceEndsOtherKeysAreDropped) {
+// The keys still waiting, read and counted.
+int waitingKeys() {
+    int n = 0;
+    for (; keyWaiting(); n++) readKey();
+    return n;
+}
+
+// sceneKeys stops at the first Space and leaves what follows it for the next poll;
+// drainSceneKeys reads everything and reports a Space anywhere in the queue.
+TEST(SceneKeys, SpaceEndsAtOnceOrAfterTheDrain) {
     struct Case {
         std::vector<int> keys;
         bool end;
+        int left;  // keys sceneKeys leaves waiting (drainSceneKeys leaves none)
     };
     const Case cases[] = {
-        {{}, false},
-        {{'a', 13, 'q'}, false},
-        {{32}, true},
-        {{'x', 32, 'y'}, true},
-        {{pc::kExtendedKey | 0x48}, false},  // an arrow key: 0, then its scan code
+        {{}, false, 0},
+        {{'a', 13, 'q'}, false, 0},
+        {{32}, true, 0},
+        {{'x', 32, 'y'}, true, 1},
+        {{32, 32}, true, 1},
+        {{32, 'a', 32}, true, 2},
+        {{pc::kExtendedKey | 0x48}, false, 0},  // an arrow key: 0, then its scan code
+        {{pc::kExtendedKey | 0x48, 32}, true, 0},
     };
     for (const Case& c : cases) {
         pc::resetMachine(pc::MachineConfig{});
         for (int key : c.keys) pc::pushKey(key);
         EXPECT_EQ(sceneKeys(), c.end) << c.keys.size();
+        EXPECT_EQ(waitingKeys(), c.left) << c.keys.size();
+
+        pc::resetMachine(pc::MachineConfig{});
+        for (int key : c.keys) pc::pushKey(key);
+        EXPECT_EQ(drainSceneKeys(), c.end) << c.keys.size();
         EXPECT_FALSE(keyWaiting()) << "drained";
     }
 }
@@ -188,27 +206,46 @@ void reportAtExit() {
                  reinterpret_cast<const char*>(pc::physical(0xB8000)));
 }
 
+// Escape quits from either poll; behind a Space only the drain reaches it, sceneKeys leaves it
+// for the next poll.
 TEST(SceneKeys, EscapeLeadsToTextModeAndExitCodeZero) {
     test::TempDir dir;
     std::vector<uint8_t> info(4000, 0x07);
     std::memcpy(info.data(), "B\x07Y\x07" "E\x07!\x07", 8);
-    EXPECT_EXIT(
-        {
-            if (chdir(dir.path().c_str()) != 0) std::exit(3);
-            std::FILE* f = std::fopen("info.bin", "wb");
-            std::fwrite(info.data(), 1, info.size(), f);
-            std::fclose(f);
-            pc::resetMachine(pc::MachineConfig{});
-            initSound(Options{});
-            initDisplay(Options{});
-            startFrameCounter();
-            std::atexit(reportAtExit);
-            pc::pushKey(32);
-            pc::pushKey(27);  // after a Space in the same poll, Escape still quits
-            sceneKeys();
-            std::exit(4);  // not reached
-        },
-        ::testing::ExitedWithCode(0), "text=1 row=22 screen=B\x07Y\x07" "E$");
+    struct Case {
+        std::vector<int> keys;
+        bool (*poll)();
+    };
+    const Case cases[] = {
+        {{27}, sceneKeys},
+        {{'a', 27, 32}, sceneKeys},
+        {{32, 27}, drainSceneKeys},
+        {{27}, drainSceneKeys},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                if (chdir(dir.path().c_str()) != 0) std::exit(3);
+                std::FILE* f = std::fopen("info.bin", "wb");
+                std::fwrite(info.data(), 1, info.size(), f);
+                std::fclose(f);
+                pc::resetMachine(pc::MachineConfig{});
+                initSound(Options{});
+                initDisplay(Options{});
+                startFrameCounter();
+                std::atexit(reportAtExit);
+                for (int key : c.keys) pc::pushKey(key);
+                c.poll();
+                std::exit(4);  // not reached
+            },
+            ::testing::ExitedWithCode(0), "text=1 row=22 screen=B\x07Y\x07" "E$")
+            << c.keys.size();
+    }
+    pc::resetMachine(pc::MachineConfig{});
+    pc::pushKey(32);
+    pc::pushKey(27);
+    EXPECT_TRUE(sceneKeys());
+    EXPECT_EQ(waitingKeys(), 1) << "the Escape waits for the next poll";
 }
 
 }  // namespace
