@@ -133,9 +133,10 @@ ParsedFont parseFont(const Bytes& raw) {
 TEST(GeneratedContent, FontSheetHoldsEveryGlyphAtItsHeight) {
   const Bytes& raw = asset("font.raw");
   ParsedFont f = parseFont(raw);
-  EXPECT_GE(f.height, 32);
-  EXPECT_LE(f.height, 40);
   ASSERT_EQ(int(f.widths.size()), content::fontGlyphCount);
+  // The loader's space is 32 pixels (16 halved): an "n" at least as wide keeps words together.
+  EXPECT_GE(f.widths[content::fontCharacterOrder().find('n')], 32);
+  EXPECT_LE(6 * (f.height / 2), 200);  // a six-line credit page on the halved font fits 320x200
   for (int width : f.widths) EXPECT_GE(width / 2, 2);  // still a glyph when halved
   // Border pixels only on the frame, the rows after each glyph row and the columns after cells.
   int w = word(raw, 0), h = word(raw, 2);
@@ -192,6 +193,7 @@ TEST(GeneratedContent, GreetingsFitTheScreenAndEndWithTheMarker) {
 
 TEST(GeneratedContent, CreditPagesHoldAtMostSixLinesThatFit) {
   std::vector<std::string> credits = lines(asset("credits.txt"));
+  static const ParsedFont f = parseFont(asset("font.raw"));
   int pages = 1, onPage = 0;
   for (const std::string& line : credits) {
     if (line == "---") {
@@ -200,13 +202,26 @@ TEST(GeneratedContent, CreditPagesHoldAtMostSixLinesThatFit) {
     }
     ++onPage;
     EXPECT_LE(onPage, 6) << line;
+    EXPECT_LE(onPage * (f.height / 2), 200) << line;
+    EXPECT_LE(onPage * f.height, 480) << line;
     auto [full, half] = textWidth(line);
     EXPECT_LE(full, 640) << line;
     EXPECT_LE(half, 320) << line;
   }
-  EXPECT_LE(pages, 10);  // pages turn every 5 s from 5 s; the picture fades at 55 s
+  // Pages turn every 5 s from 5 s and the picture fades at 55 s: ten pages fill the time.
+  EXPECT_EQ(pages, 10);
   const Bytes& raw = asset("credits.txt");
   EXPECT_EQ(raw.back(), '\n');  // a last line without its line end would be lost
+}
+
+TEST(GeneratedContent, IntroTextsFitTheSmallScreen) {
+  static const ParsedFont f = parseFont(asset("font.raw"));
+  for (const char* text : {"KESTRALUNE", "Presents", "a Demo", "At Dunmoral 96", "Vantorine"}) {
+    auto [full, half] = textWidth(text);
+    EXPECT_LE(full, 640) << text;
+    EXPECT_LE(half, 320) << text;
+  }
+  EXPECT_LE(f.height / 2, 200);
 }
 
 TEST(GeneratedContent, ClosingScreenIsAFullTextPageLeavingThePromptRowFree) {

@@ -69,8 +69,7 @@ TEST_F(DemoReaders, FontLoadsEveryGlyphAtFullAndHalfSize) {
   s.width = 640, s.height = 480;
   loadFont(s);
   const int full = font.glyphHeight;
-  EXPECT_GE(full, 32);
-  EXPECT_LE(full, 40);
+  EXPECT_GE(font.glyphWidth['n'], font.glyphWidth[' ']);
   std::vector<int> widths;
   for (unsigned char c : content::fontCharacterOrder()) {
     EXPECT_GT(font.glyphWidth[c], 0) << int(c);

@@ -51,38 +51,83 @@ struct FreeType {
   FreeType& operator=(const FreeType&) = delete;
 };
 
+constexpr float condense = 0.9f;  // horizontal scale of the outlines
+constexpr int halo = 2;           // pixels around each letter for its halo
+
+// Anti-aliased coverage 0..1 of one glyph in its cell, zero outside.
+struct Coverage {
+  int width, height;
+  std::vector<float> a;
+  Coverage(int w, int h) : width(w), height(h), a(std::size_t(w) * h, 0.0f) {}
+  float at(int x, int y) const { return x < 0 || y < 0 || x >= width || y >= height ? 0.0f : a[std::size_t(y) * width + x]; }
+};
+
+// Level of the letter's face at height t: 0 at the cap line, 1 on the baseline.
+float chrome(float t) {
+  if (t < 0.0f) return 31.0f;
+  if (t < 0.48f) return 31.0f - 6.0f * t / 0.48f;
+  if (t < 0.58f) return 25.0f - 10.0f * (t - 0.48f) / 0.10f;
+  if (t < 1.0f) return 15.0f + 13.0f * (t - 0.58f) / 0.42f;
+  return 28.0f - 8.0f * std::min(1.0f, t - 1.0f);
+}
+
+// The levels of a cell: chrome face with its bevel, then the halo a pixel clear of it.
+Glyph styleGlyph(const Coverage& c, int capTop, int baseline) {
+  Glyph g;
+  g.width = c.width;
+  g.levels.assign(c.a.size(), 0);
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      const float a = c.at(x, y);
+      float near = 0, around = 0;
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          around += c.at(x + dx, y + dy);
+          if (std::abs(dx) <= 1 && std::abs(dy) <= 1) near = std::max(near, c.at(x + dx, y + dy));
+        }
+      // Coverage rising toward the lower right means an edge facing the light.
+      const float facing = (c.at(x + 1, y) - c.at(x - 1, y) + c.at(x, y + 1) - c.at(x, y - 1)) * 0.7071f;
+      const float face = std::clamp(chrome(float(y - capTop) / float(baseline - capTop)) + 9.0f * facing, 4.0f, 31.0f);
+      const float glow = 7.0f * std::min(1.0f, around / 25.0f * 3.0f) * (1.0f - near);
+      g.levels[std::size_t(y) * c.width + x] = std::uint8_t(std::lround(std::max(a * face, glow)));
+    }
+  return g;
+}
+
 }  // namespace
 
 FontSheet buildFontSheet(const std::string& fontFile, int pixelSize, int sheetWidth) {
   FreeType ft(fontFile);
   FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(pixelSize));
+  FT_Matrix narrow{FT_Fixed(condense * 0x10000), 0, 0, 0x10000};
+  FT_Set_Transform(ft.face, &narrow, nullptr);
   const std::string& order = fontCharacterOrder();
 
   // One pass to find the common ascent and descent, so every glyph sits on one baseline.
-  int ascent = 0, descent = 0;
+  int ascent = 0, descent = 0, capHeight = 0;
   for (unsigned char c : order) {
     if (FT_Load_Char(ft.face, unicodeOf(c), FT_LOAD_RENDER)) throw std::runtime_error("glyph missing");
     ascent = std::max(ascent, ft.face->glyph->bitmap_top);
     descent = std::max(descent, int(ft.face->glyph->bitmap.rows) - ft.face->glyph->bitmap_top);
+    if (c == 'H') capHeight = ft.face->glyph->bitmap_top;
   }
-  const int height = ascent + descent;
+  const int height = ascent + descent + 2 * halo;
+  const int baseline = halo + ascent, capTop = baseline - capHeight;
 
   std::vector<Glyph> glyphs;
   for (unsigned char c : order) {
     FT_Load_Char(ft.face, unicodeOf(c), FT_LOAD_RENDER);
     FT_GlyphSlot slot = ft.face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
-    int left = std::max(0, slot->bitmap_left);
-    Glyph g;
-    g.width = std::max(int(std::lround(slot->advance.x / 64.0)), left + int(bm.width)) + 1;
-    g.levels.assign(std::size_t(g.width) * height, 0);
+    // Neighbouring halos share the letters' side bearings, one pixel each.
+    const int left = halo - 1 + slot->bitmap_left;
+    Coverage cell(int(std::lround(slot->advance.x / 64.0)) + 2 * halo - 2, height);
     for (int row = 0; row < int(bm.rows); ++row)
       for (int col = 0; col < int(bm.width); ++col) {
-        int x = left + col, y = ascent - slot->bitmap_top + row;
-        int coverage = bm.buffer[row * bm.pitch + col];
-        g.levels[std::size_t(y) * g.width + x] = std::uint8_t((coverage * 31 + 127) / 255);
+        const int x = left + col, y = baseline - slot->bitmap_top + row;
+        if (x >= 0 && x < cell.width) cell.a[std::size_t(y) * cell.width + x] = bm.buffer[row * bm.pitch + col] / 255.0f;
       }
-    glyphs.push_back(std::move(g));
+    glyphs.push_back(styleGlyph(cell, capTop, baseline));
   }
 
   // Cells are placed left to right; a cell's border column must lie before the last column,

@@ -3,6 +3,10 @@
 // loader cuts out again. Row 0 and column 0 are border (index 255); every glyph row is
 // followed by a border row and every cell by a border column; a row's unused tail holds
 // index 0. Entries 0..31 are greys whose brightness gives levels 0..31.
+//
+// The face is a demo face drawn in those levels: a chrome gradient down each letter (bright
+// top, a darker horizon under the middle, brighter again below), a bevel lit from the upper
+// left, and a faint halo one pixel clear of the letter, so that it reads over any picture.
 #include <string>
 
 #include "image.h"
@@ -12,7 +16,9 @@ namespace content {
 
 constexpr int fontBorder = 255;
 constexpr int fontGlyphCount = 82;
-constexpr int fontPixelSize = 30;  // gives cells about 36 pixels high with DejaVu Sans Bold
+// The loader fixes the space at 32 pixels (16 halved); at this size a slightly condensed
+// DejaVu Sans Bold "n" is as wide, so words read as words.
+constexpr int fontPixelSize = 48;
 
 // The characters in the order of the cells, as code page 437 bytes.
 const std::string& fontCharacterOrder();
