@@ -111,40 +111,6 @@ bool logoPhase(Screen& screen, World& world, Palette& palette, Palette& work) {
     return true;
 }
 
-// The captions of the shuttle flight, in seconds: each rises from `rise`, falls from `fall` and
-// is gone at `end`.
-struct CaptionWindow {
-    const char* text;
-    uint32_t rise;
-    uint32_t fall;
-    uint32_t end;
-};
-constexpr CaptionWindow captionWindows[] = {{"Presents", 2, 9, 10}, {"a Demo", 15, 22, 23}, {"At Dunmoral 96", 28, 35, 36}};
-
-// The models, their materials and the light baked into them; the scene's light is gone again
-// afterwards, so nothing is lit per frame.
-void buildModels(World& world, SceneNode* shuttle, SceneNode* station) {
-    loadModel(world, "shuttle.3ds", shuttle);
-    loadModel(world, "station.3ds", station);
-
-    loadMaterials(&world, "intro.mcf");
-    loadMeshMaterials(&world, "shuttle.mts");
-    loadMeshMaterials(&world, "station.mts");
-
-    world.ambient = 0.2f;
-    Light* light = new Light(&world, nullptr, nullptr, 0);
-    Matrix a;
-    Matrix b;
-    rotationY(a, -1.5707964f);
-    rotationZ(b, 0.7853982f);
-    multiplyRotation(a, b);
-    light->setLocal(a);
-    light->setIntensity(1.0f);
-    prelight(world);
-    world.ambient = 0.0f;
-    deleteItems(world.lights);
-}
-
 // Phases 2 to 4 over the star tile. False when Space ended the scene.
 bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette, Palette& work) {
     Picture stars;
@@ -152,7 +118,7 @@ bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette,
     const TileImage tile{stars.pixels, stars.width, stars.height};
     SceneNode* shuttle = new SceneNode(&world, nullptr, nullptr);
     SceneNode* station = new SceneNode(&world, nullptr, nullptr);
-    buildModels(world, shuttle, station);
+    buildIntroModels(world, shuttle, station);
     Path shuttlePath;
     Path stationPath;
     shuttlePath.load("shuttle.pth");
@@ -188,7 +154,7 @@ bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette,
         tileBackground(screen, tile);
         render(camera);
         for (int i = 0; i < 3; i++) {
-            const CaptionWindow& w = captionWindows[i];
+            const CaptionWindow& w = introCaptions[i];
             int strength = captionStrength(elapsed, w.rise * rate, w.fall * rate, w.end * rate, rate);
             if (strength < 0) continue;
             if (captionIndex < i) {
@@ -258,6 +224,30 @@ void titlePhase(Screen& screen, Palette& palette, Palette& work) {
 }
 
 }  // namespace
+
+const CaptionWindow introCaptions[3] = {{"Presents", 2, 9, 10}, {"a Demo", 15, 22, 23}, {"At Dunmoral 96", 28, 35, 36}};
+
+void buildIntroModels(World& world, SceneNode* shuttle, SceneNode* station) {
+    loadModel(world, "shuttle.3ds", shuttle);
+    loadModel(world, "station.3ds", station);
+
+    loadMaterials(&world, "intro.mcf");
+    loadMeshMaterials(&world, "shuttle.mts");
+    loadMeshMaterials(&world, "station.mts");
+
+    world.ambient = 0.2f;
+    Light* light = new Light(&world, nullptr, nullptr, 0);
+    Matrix a;
+    Matrix b;
+    rotationY(a, -1.5707964f);
+    rotationZ(b, 0.7853982f);
+    multiplyRotation(a, b);
+    light->setLocal(a);
+    light->setIntensity(1.0f);
+    prelight(world);
+    world.ambient = 0.0f;
+    deleteItems(world.lights);
+}
 
 int captionStrength(uint32_t elapsed, uint32_t riseStart, uint32_t fallStart, uint32_t end, uint32_t rate) {
     if (elapsed <= riseStart || elapsed >= end) return -1;

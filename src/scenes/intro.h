@@ -4,8 +4,24 @@
 #include <cstdint>
 
 struct Screen;
+struct World;
+struct SceneNode;
 
 void introScene(Screen& screen);
+
+// The shuttle and station models under their nodes with their materials, the scene's light
+// baked into them and then removed, so that nothing is lit per frame.
+void buildIntroModels(World& world, SceneNode* shuttle, SceneNode* station);
+
+// The captions of the shuttle flight, in seconds of the flight: each rises from `rise`, falls
+// from `fall` and is gone at `end`.
+struct CaptionWindow {
+    const char* text;
+    uint32_t rise;
+    uint32_t fall;
+    uint32_t end;
+};
+extern const CaptionWindow introCaptions[3];
 
 // Brightness of a phase-3 caption `elapsed` frames into the flight: -1 while it is not shown
 // (outside the open window riseStart .. end), else rising to 31 over the first second, held,

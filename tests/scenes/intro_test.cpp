@@ -3,13 +3,21 @@
 // that does not).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "engine/matrix.h"
+#include "engine/path.h"
+#include "engine/world.h"
+#include "gfx2d/font.h"
 #include "platform/machine.h"
+#include "render/render.h"
 #include "scene_harness.h"
 #include "scenes/glow_field.h"
 #include "scenes/intro.h"
+#include "scenes/screen_camera.h"
 #include "scenes/tile_image.h"
 #include "support/png_file.h"
 #include "support/temp_dir.h"
@@ -149,6 +157,57 @@ TEST(IntroRun, SpaceDuringTheLogoEndsTheScene) {
         test::TempDir dir;
         std::vector<std::string> files = runIntro(dir, {test::keyAt(5.0, 32)}, vesa);
         EXPECT_NEAR(double(files.size()), 5.0, 1.5) << vesa;
+    }
+}
+
+// The shuttle flight as the scene draws it, at every frame of every caption window and at each
+// screen size, over an empty background: the caption's centred box holds no pixel of the
+// shuttle. Each frame is drawn over two fills, so that a model pixel of either colour shows.
+TEST(IntroFlight, NoCaptionIsDrawnOverTheShuttle) {
+    test::TempDir dir;
+    test::copyContent(dir.path());
+    test::CurrentDir inFolder(dir.path());
+    struct Size {
+        int width, height;
+        float aspect;
+    };
+    for (const Size size : {Size{320, 200, 0.83f}, Size{640, 480, 1.0f}, Size{800, 600, 1.0f}}) {
+        std::vector<uint8_t> buffer(size_t(size.width) * size_t(size.height));
+        Screen screen{};
+        screen.width = size.width;
+        screen.height = size.height;
+        screen.aspect = size.aspect;
+        screen.buffer = buffer.data();
+        loadFont(screen);
+        World world;
+        Camera* camera = newScreenCamera(world, nullptr, screen);
+        SceneNode* station = new SceneNode(&world, nullptr, nullptr);
+        buildIntroModels(world, new SceneNode(&world, nullptr, nullptr), station);
+        station->setEnabled(0);
+        Path path;
+        ASSERT_EQ(path.load("shuttle.pth"), 1);
+        for (const CaptionWindow& window : introCaptions) {
+            int width = 0, height = 0;
+            std::unique_ptr<uint8_t[]> bitmap(renderText(window.text, width, height));
+            ASSERT_GT(width, 0);
+            const int left = (size.width - width) / 2, top = (size.height - height) / 2;
+            int covered = 0;
+            uint32_t first = 0;
+            for (uint32_t frame = window.rise * rate + 1; frame < window.end * rate; frame++) {
+                Matrix pose;
+                path.evaluate(float(frame) / float(rate), pose);
+                camera->setLocal(pose);
+                for (uint8_t fill : {uint8_t(0), uint8_t(255)}) {
+                    std::fill(buffer.begin(), buffer.end(), fill);
+                    render(*camera);
+                    for (int y = top; y < top + height; y++)
+                        for (int x = left; x < left + width; x++)
+                            if (buffer[size_t(y) * size_t(size.width) + size_t(x)] != fill && covered++ == 0) first = frame;
+                }
+            }
+            EXPECT_EQ(covered, 0) << window.text << " at " << size.width << "x" << size.height << ", first at "
+                                  << float(first) / float(rate) << " s";
+        }
     }
 }
 

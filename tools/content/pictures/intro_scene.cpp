@@ -1,6 +1,8 @@
 // The intro's 3D files: "shuttle.3ds" and "station.3ds" with their assignments, the materials
 // "intro.mcf" on the ramps of "space.bpl", and the camera flights "shuttle.pth" and "station.pth",
 // as long as the timeline says.
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "content_set.h"
@@ -46,15 +48,79 @@ std::vector<MaterialSpec> introMaterials() {
 
 const Point3 up{0, 0, 1};
 
-// Swoops in from behind on the lit side, runs alongside the hull, turns ahead of the nose and
-// climbs away over it.
-std::vector<CameraPose> shuttleFlight() {
+// A moment of the shuttle flight: where the eye is, which point it frames, how far below the
+// picture's middle that point sits (a share of its distance; negative is above) and the roll.
+struct Shot {
+  float time;
+  Point3 eye, subject;
+  float drop = 0, roll = 0;
+};
+
+Point3 operator+(Point3 a, Point3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Point3 operator-(Point3 a, Point3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Point3 operator*(Point3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+float dot(Point3 a, Point3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// Catmull-Rom through p1 and p2 at t in 0..1.
+template <typename T>
+T spline(T p0, T p1, T p2, T p3, float t) {
+  return (p1 * 2.0f + (p2 - p0) * t + (p0 * 2.0f - p1 * 5.0f + p2 * 4.0f - p3) * (t * t) +
+          (p1 * 3.0f - p0 - p2 * 3.0f + p3) * (t * t * t)) * 0.5f;
+}
+
+// The shots as a smooth flight, one camera pose every quarter second: keys that close keep the
+// engine's spline on the curve, so the framing holds between them.
+std::vector<CameraPose> flightThrough(const std::vector<Shot>& shots) {
+  std::vector<CameraPose> poses;
+  const float end = shots.back().time;
+  std::size_t k = 0;
+  for (int step = 0; step * 0.25f <= end + 1e-3f; ++step) {
+    const float time = std::min(step * 0.25f, end);
+    while (k + 2 < shots.size() && time > shots[k + 1].time) ++k;
+    const Shot& a = shots[k];
+    const Shot& b = shots[k + 1];
+    const Shot& before = shots[k > 0 ? k - 1 : k];
+    const Shot& after = shots[std::min(k + 2, shots.size() - 1)];
+    const float t = (time - a.time) / (b.time - a.time);
+    const Point3 eye = spline(before.eye, a.eye, b.eye, after.eye, t);
+    const Point3 subject = spline(before.subject, a.subject, b.subject, after.subject, t);
+    const float drop = spline(before.drop, a.drop, b.drop, after.drop, t);
+    const float roll = spline(before.roll, a.roll, b.roll, after.roll, t);
+    // Looking above the subject by `drop` of its distance puts it that far below the middle.
+    const Point3 view = subject - eye;
+    const float distance = std::sqrt(dot(view, view));
+    const Point3 forward = view * (1.0f / distance);
+    Point3 lift = up - forward * dot(up, forward);
+    lift = lift * (1.0f / std::sqrt(dot(lift, lift)));
+    poses.push_back({time, eye, subject + lift * (drop * distance), roll});
+  }
+  return poses;
+}
+
+// The camera starts just ahead of the nose looking on into space and falls back over the hull,
+// so the shuttle enters from below the picture. While a caption is up the shuttle keeps clear
+// of the middle: low in the picture for "Presents", overhead with its tiled belly for
+// "a Demo", low and going away with its engines glowing for "At Dunmoral 96"; between them
+// the camera swoops close along the flank and round the nose.
+std::vector<Shot> shuttleShots() {
+  const Point3 centre{0, 0, 0}, nose{150, 0, 0};
   return {
-      {0, {-1900, 1100, 500}, {0, 0, 0}},        {6, {-1000, 700, 260}, {0, 0, 0}},
-      {11, {-420, 380, 90}, {0, 0, 0}, -0.15f},  {15, {-60, 250, 40}, {80, 0, 0}, -0.3f},
-      {19, {260, 150, -160}, {60, 0, 0}, -0.2f},   {23, {560, 140, 140}, {0, 0, 0}},
-      {27, {640, -180, 330}, {0, 0, 0}, 0.2f},   {31, {250, -260, 520}, {0, 0, 0}, 0.35f},
-      {34, {-350, 150, 650}, {0, 0, 0}, 0.1f},   {37, {-1100, 700, 900}, {-100, 0, 0}},
+      {0.0f, {260, 40, 150}, {2600, 40, -200}},
+      {1.0f, {-250, 90, 260}, {300, 0, -50}, 0.1f},
+      {1.9f, {-850, 450, 380}, centre, 0.24f},
+      {6.0f, {-700, 800, 400}, centre, 0.24f, 0.05f},
+      {10.0f, {-350, 1000, 420}, centre, 0.24f, 0.1f},
+      {12.0f, {-420, 430, 170}, centre, 0.05f, -0.1f},
+      {13.2f, {-40, 300, 40}, nose, 0, -0.25f},
+      {14.9f, {200, 300, -820}, centre, -0.24f, -0.1f},
+      {19.0f, {80, 560, -850}, centre, -0.24f, 0},
+      {23.0f, {-250, 720, -780}, centre, -0.24f, 0.1f},
+      {24.5f, {120, 380, -250}, nose, 0, 0.2f},
+      {26.0f, {440, 120, 20}, nose, 0, 0.35f},
+      {27.5f, {150, -450, 200}, centre, 0.1f, 0.2f},
+      {28.0f, {-300, -650, 330}, centre, 0.22f, 0.1f},
+      {32.0f, {-1050, -700, 520}, centre, 0.24f, 0},
+      {37.0f, {-1900, -800, 800}, centre, 0.24f, 0},
   };
 }
 
@@ -85,7 +151,7 @@ void addIntroModels(ContentSet& set) {
   set.add("intro.mcf", textBytes(mcfText(introMaterials())));
   set.add("shuttle.mts", textBytes(mtsText(assignments(shuttle))));
   set.add("station.mts", textBytes(mtsText(assignments(station))));
-  set.add("shuttle.pth", textBytes(pthText(cameraKeys(lastingFor(shuttleFlight(), timeline::kShuttleFlight), up))));
+  set.add("shuttle.pth", textBytes(pthText(cameraKeys(lastingFor(flightThrough(shuttleShots()), timeline::kShuttleFlight), up))));
   set.add("station.pth", textBytes(pthText(cameraKeys(lastingFor(stationFlight(), timeline::kStationFlight), up))));
 }
 
