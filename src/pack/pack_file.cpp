@@ -3,6 +3,7 @@
 #include "pack/pack_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstring>
 
@@ -80,25 +81,55 @@ int memberGetc(PackFile* file) {
     return c;
 }
 
+// Giving back ch after reading up to position p in text mode: the file holds `last` at p - 1
+// and `before` at p - 2. Warns when ch is not `last`; the new position steps back over a CR LF
+// read as one LF.
+int textStepBack(int ch, int before, int last, int p) {
+    if (ch != last) std::fputs(wrongCharacter, stderr);
+    return last == '\n' && before == '\r' ? p - 2 : p - 1;
+}
+
 // Steps back instead of storing ch, and checks that the member holds ch there.
 int memberUngetc(int ch, PackFile* file) {
     if (file->position == 0 || ch == -1) return -1;
     int p = file->position;
     if (file->text && p >= 2) {
         if (!inWindow(file, p - 2) || !inWindow(file, p - 1)) fillBuffer(file, p - 2);
-        file->position = p - 1;
-        if (byteAt(file, p - 1) == '\n') {
-            if (byteAt(file, p - 2) == '\r') file->position = p - 2;
-            if (ch != '\n') std::fputs(wrongCharacter, stderr);
-            return '\n';
-        }
-    } else {
-        --file->position;
-        if (!inWindow(file, file->position)) fillBuffer(file, file->position);
+        int last = byteAt(file, p - 1);
+        file->position = textStepBack(ch, byteAt(file, p - 2), last, p);
+        return last;
     }
+    --file->position;
+    if (!inWindow(file, file->position)) fillBuffer(file, file->position);
     int c = byteAt(file, file->position);
     if (ch != c) std::fputs(wrongCharacter, stderr);
     return c;
+}
+
+// Plain files opened without "b" read CR LF as one LF like members (the host's stdio keeps
+// both bytes); positions stay byte offsets in the file.
+int plainGetc(PackFile* file, FILE* stream) {
+    int c = std::fgetc(stream);
+    if (file->text && c == '\r') {
+        int next = std::fgetc(stream);
+        if (next == '\n') return '\n';
+        if (next != EOF) std::ungetc(next, stream);
+    }
+    return c;
+}
+
+// In text mode a plain file steps back and checks as a member does; in binary mode stdio's
+// push-back.
+int plainUngetc(int ch, PackFile* file, FILE* stream) {
+    if (!file->text) return std::ungetc(ch, stream);
+    long p = std::ftell(stream);
+    if (p <= 0 || ch == EOF || p > INT_MAX) return EOF;
+    int before = -1;
+    if (std::fseek(stream, p >= 2 ? p - 2 : 0, SEEK_SET) != 0) return EOF;
+    if (p >= 2) before = std::fgetc(stream);
+    int last = std::fgetc(stream);
+    std::fseek(stream, textStepBack(ch, before, last, int(p)), SEEK_SET);
+    return last;
 }
 
 void copyOut(PackFile* file, uint8_t* destination, size_t n) {
@@ -183,6 +214,7 @@ PackFile* ZPfopen(const char* name, const char* mode) {
     if (!stream) return nullptr;
     auto* file = new PackFile;
     file->stream = stream;
+    file->text = std::strchr(mode, 'b') ? 0 : 1;
     return file;
 }
 
@@ -202,23 +234,24 @@ size_t ZPfread(void* destination, size_t size, size_t count, PackFile* file) {
 
 int ZPgetc(PackFile* file) {
     if (!file) return EOF;
-    if (FILE* stream = plainStream(file)) return std::fgetc(stream);
+    if (FILE* stream = plainStream(file)) return plainGetc(file, stream);
     return memberGetc(file);
 }
 
 int ZPungetc(int ch, PackFile* file) {
     if (!file) return EOF;
-    if (FILE* stream = plainStream(file)) return std::ungetc(ch, stream);
+    if (FILE* stream = plainStream(file)) return plainUngetc(ch, file, stream);
     return memberUngetc(ch, file);
 }
 
 char* ZPfgets(char* buffer, int n, PackFile* file) {
     if (!file || n <= 0) return nullptr;
-    if (FILE* stream = plainStream(file)) return std::fgets(buffer, n, stream);
+    FILE* stream = plainStream(file);
+    if (stream && !file->text) return std::fgets(buffer, n, stream);
     int i = 0;
     bool ended = false;
     while (i < n - 1) {
-        int c = memberGetc(file);
+        int c = ZPgetc(file);
         if (c == -1) {
             ended = true;
             break;
@@ -227,8 +260,9 @@ char* ZPfgets(char* buffer, int n, PackFile* file) {
         if (c == '\n') break;
     }
     buffer[i] = 0;
-    // A last line without LF stays in the buffer but reads as the end of the file.
-    return ended ? nullptr : buffer;
+    // A member's last line without LF stays in the buffer but reads as the end of the file; a
+    // plain file ends as with stdio, only when nothing was read.
+    return ended && (!stream || i == 0) ? nullptr : buffer;
 }
 
 int ZPfprintf(PackFile* file, const char* format, ...) {

@@ -101,15 +101,24 @@ int scanMember(PackFile* file, const char* format, va_list pointers) {
     return count;
 }
 
-// Each piece goes to stdio on its own, so a failing conversion does not stop the next ones.
-int scanStream(FILE* stream, const char* format, va_list pointers) {
+// Each piece goes to stdio on its own, so a failing conversion does not stop the next ones. In
+// text mode a %c conversion takes one character through ZPgetc, as on a member, so a CR LF reads
+// as LF.
+int scanStream(PackFile* file, FILE* stream, const char* format, va_list pointers) {
     int count = 0;
     FormatPiece piece;
     while (nextPiece(&format, &piece)) {
         void* pointer = nullptr;
         if (piece.letter && !piece.suppressed) pointer = va_arg(pointers, void*);
-        // The extra argument is ignored for literal runs and suppressed conversions.
-        int result = std::fscanf(stream, piece.text.c_str(), pointer);
+        int result;
+        if (file->text && piece.letter == 'c') {
+            int c = ZPgetc(file);
+            if (c != EOF && pointer) *static_cast<char*>(pointer) = char(c);
+            result = c == EOF ? EOF : pointer ? 1 : 0;
+        } else {
+            // The extra argument is ignored for literal runs and suppressed conversions.
+            result = std::fscanf(stream, piece.text.c_str(), pointer);
+        }
         if (piece.letter) count += result;
     }
     return count;
@@ -122,7 +131,7 @@ int ZPfscanf(PackFile* file, const char* format, ...) {
     va_list pointers;
     va_start(pointers, format);
     FILE* stream = plainStream(file);
-    int count = stream ? scanStream(stream, format, pointers) : scanMember(file, format, pointers);
+    int count = stream ? scanStream(file, stream, format, pointers) : scanMember(file, format, pointers);
     va_end(pointers);
     return count;
 }

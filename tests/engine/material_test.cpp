@@ -171,6 +171,17 @@ TEST_F(MaterialFiles, BlankLinesAndTheLastLineWithoutLineFeed) {
     EXPECT_NE(world.findMaterial("b"), nullptr);  // a plain file returns its last line
 }
 
+// A file written with CR LF line ends reads as with LF: the last token of a line keeps no CR.
+TEST_F(MaterialFiles, CrLfLineEndsOnDisk) {
+    EXPECT_EQ(load("\"cm\" none solid colormap @/stone 7 twosided\r\n\"tex\" flat texture @/wall.raw @/stone\r\n"), "");
+    Material* cm = world.findMaterial("cm");
+    ASSERT_NE(cm, nullptr);
+    EXPECT_EQ(cm->twoSided, 1);
+    Material* tex = world.findMaterial("tex");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(std::string(tex->colorMap->name), withDir("@/stone", d));
+}
+
 TEST_F(MaterialFiles, ColourMapLookupUsesThePlainNameFirst) {
     dir.write("both", colorMapBytes(1));
     dir.write("both.cmp", colorMapBytes(2));

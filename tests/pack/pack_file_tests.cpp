@@ -29,7 +29,38 @@ struct MemberTest : testing::TestWithParam<Coding> {
 INSTANTIATE_TEST_SUITE_P(Codings, MemberTest, testing::Values(Coding::stored, Coding::packed),
                          [](const auto& info) { return codingName(info.param); });
 
-TEST_P(MemberTest, GetcFoldsCrLfInTextModeOnly) {
+// Where a text-mode table reads from: a stored or packed member, or a plain file on disk. All
+// three read CR LF as LF and keep positions as byte offsets.
+enum class Source { stored, packed, plain };
+
+struct TextTest : testing::TestWithParam<Source> {
+    TempDir dir;
+    PackArchive archive;
+
+    Handle open(const Bytes& content, const char* mode) {
+        archive.close();
+        Handle handle(nullptr, ZPfclose);
+        if (GetParam() == Source::plain) {
+            writeFileBytes(dir.file("plain.txt"), content);
+            handle = openHandle(dir.file("plain.txt"), mode);
+        } else {
+            Coding coding = GetParam() == Source::stored ? Coding::stored : Coding::packed;
+            writeFileBytes(dir.file("m.dat"), layoutArchive({codedMember("M", content, coding)}));
+            EXPECT_EQ(archive.open(dir.file("m.dat").c_str()), 1);
+            handle = openHandle("m", mode);
+        }
+        EXPECT_NE(handle, nullptr);
+        return handle;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, TextTest, testing::Values(Source::stored, Source::packed, Source::plain),
+                         [](const auto& info) {
+                             return info.param == Source::plain ? "plain" : codingName(
+                                 info.param == Source::stored ? Coding::stored : Coding::packed);
+                         });
+
+TEST_P(TextTest, GetcFoldsCrLfInTextModeOnly) {
     struct Case {
         const char* content;
         const char* mode;
@@ -48,7 +79,7 @@ TEST_P(MemberTest, GetcFoldsCrLfInTextModeOnly) {
         {"", "r", {-1}, {0}},
     };
     for (const Case& c : cases) {
-        Handle file = member(bytesOf(c.content), c.mode);
+        Handle file = open(bytesOf(c.content), c.mode);
         for (size_t i = 0; i < c.characters.size(); ++i) {
             EXPECT_EQ(ZPgetc(file.get()), c.characters[i]) << c.mode << " " << i;
             EXPECT_EQ(ZPftell(file.get()), c.positions[i]) << c.mode << " " << i;
@@ -57,7 +88,7 @@ TEST_P(MemberTest, GetcFoldsCrLfInTextModeOnly) {
     }
 }
 
-TEST_P(MemberTest, UngetcStepsBackAndChecks) {
+TEST_P(TextTest, UngetcStepsBackAndChecks) {
     struct Case {
         const char* what;
         const char* content;
@@ -75,7 +106,6 @@ TEST_P(MemberTest, UngetcStepsBackAndChecks) {
         {"plain LF", "A\nB", "r", 2, '\n', '\n', 1, false, '\n'},
         {"LF in binary mode", "A\r\nB", "rb", 3, '\n', '\n', 2, false, '\n'},
         {"right character", "xy", "rb", 2, 'y', 'y', 1, false, 'y'},
-        {"wrong character", "xy", "rb", 2, 'x', 'y', 1, true, 'y'},
         {"wrong character in text mode", "xy", "r", 2, 'x', 'y', 1, true, 'y'},
         {"first byte in text mode", "AB", "r", 1, 'A', 'A', 0, false, 'A'},
         {"lone CR", "A\rB", "r", 2, '\r', '\r', 1, false, '\r'},
@@ -84,7 +114,7 @@ TEST_P(MemberTest, UngetcStepsBackAndChecks) {
         {"at the end", "AB", "rb", 3, 'B', 'B', 1, false, 'B'},
     };
     for (const Case& c : cases) {
-        Handle file = member(bytesOf(c.content), c.mode);
+        Handle file = open(bytesOf(c.content), c.mode);
         for (int i = 0; i < c.reads; ++i) ZPgetc(file.get());
         testing::internal::CaptureStderr();
         int result = ZPungetc(c.pushed, file.get());
@@ -94,6 +124,75 @@ TEST_P(MemberTest, UngetcStepsBackAndChecks) {
         EXPECT_EQ(errors, c.warning ? wrongCharacter : "") << c.what;
         EXPECT_EQ(ZPgetc(file.get()), c.next) << c.what;
     }
+}
+
+// In binary mode a member still checks the byte it steps back to; a plain file takes stdio's
+// push-back of whatever it is given.
+TEST_P(MemberTest, UngetcInBinaryModeKeepsTheMembersByte) {
+    Handle file = member(bytesOf("xy"), "rb");
+    ZPgetc(file.get());
+    ZPgetc(file.get());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ZPungetc('x', file.get()), 'y');
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), wrongCharacter);
+    EXPECT_EQ(ZPgetc(file.get()), 'y');
+
+    writeFileBytes(dir.file("plain.bin"), bytesOf("xy"));
+    Handle plain = openHandle(dir.file("plain.bin"), "rb");
+    ZPgetc(plain.get());
+    ZPgetc(plain.get());
+    EXPECT_EQ(ZPungetc('x', plain.get()), 'x');
+    EXPECT_EQ(ZPgetc(plain.get()), 'x');
+}
+
+// Lines, a %c conversion, raw reads and seeks over CR LF are the same from every source.
+TEST_P(TextTest, LinesScanfReadsAndSeeksOverCrLf) {
+    struct LineCase {
+        const char* content;
+        const char* mode;
+        int n;
+        std::vector<std::string> lines;  // until ZPfgets returns null
+    };
+    const std::vector<LineCase> lines{
+        {"a\r\nb\r\n", "r", 10, {"a\n", "b\n"}},
+        {"a\r\nb\r\n", "rb", 10, {"a\r\n", "b\r\n"}},
+        {"ab\r\n", "r", 3, {"ab", "\n"}},
+        {"ab\r\n", "r", 4, {"ab\n"}},
+        {"\r\r\n\r\n", "r", 10, {"\r\n", "\n"}},
+        {"colormap \"m1\"\r\ntwosided 1\r\n", "r", 40, {"colormap \"m1\"\n", "twosided 1\n"}},
+    };
+    for (const LineCase& c : lines) {
+        Handle file = open(bytesOf(c.content), c.mode);
+        std::vector<std::string> read;
+        char buffer[64];
+        while (read.size() < 8 && ZPfgets(buffer, c.n, file.get())) read.push_back(buffer);
+        EXPECT_EQ(read, c.lines) << c.content << " " << c.mode;
+    }
+
+    Handle file = open(bytesOf("12\r\nx 7\r\n"), "r");
+    int n = 0;
+    char c1 = 0, c2 = 0;
+    EXPECT_EQ(ZPfscanf(file.get(), "%d%c%c", &n, &c1, &c2), 3);
+    EXPECT_EQ(n, 12);
+    EXPECT_EQ(c1, '\n');
+    EXPECT_EQ(c2, 'x');
+    EXPECT_EQ(ZPfscanf(file.get(), "%d", &n), 1);
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(ZPgetc(file.get()), '\n');
+    EXPECT_EQ(ZPftell(file.get()), 9);
+
+    // Raw bytes through ZPfread; seeks land on byte offsets, a CR LF folds wherever it is read.
+    file = open(bytesOf("A\r\nB"), "r");
+    EXPECT_EQ(readRest(file.get()), bytesOf("A\r\nB"));
+    EXPECT_EQ(ZPfseek(file.get(), 1, SEEK_SET), 0);
+    EXPECT_EQ(ZPgetc(file.get()), '\n');
+    EXPECT_EQ(ZPftell(file.get()), 3);
+    EXPECT_EQ(ZPfseek(file.get(), 2, SEEK_SET), 0);
+    EXPECT_EQ(ZPgetc(file.get()), '\n');
+    EXPECT_EQ(ZPftell(file.get()), 3);
+    EXPECT_EQ(ZPfseek(file.get(), -3, SEEK_CUR), 0);
+    EXPECT_EQ(ZPgetc(file.get()), 'A');
+    EXPECT_EQ(ZPgetc(file.get()), '\n');
 }
 
 TEST_P(MemberTest, FreadStopsAtWholeItems) {
