@@ -34,8 +34,13 @@ int spawnProcess(const std::vector<std::string>& argv, int stdinFd) {
         posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
         posix_spawn_file_actions_addclose(&actions, stdinFd);
     }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    int failed = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return failed ? -1 : int(pid);
 }

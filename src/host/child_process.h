@@ -8,8 +8,9 @@ namespace pc {
 // Looks `program` up on PATH.
 bool programAvailable(const std::string& program);
 
-// Starts argv[0] (looked up on PATH) with `stdinFd` as its standard input (-1: inherit).
-// Returns the process id, or -1.
+// Starts argv[0] (looked up on PATH) with `stdinFd` as its standard input (-1: inherit), in a
+// process group of its own: a Ctrl-C at the terminal reaches only the demo, which then ends
+// its children in order. Returns the process id, or -1.
 int spawnProcess(const std::vector<std::string>& argv, int stdinFd);
 
 // Waits for the child; its exit code, or -1 when it did not exit normally.

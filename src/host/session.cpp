@@ -3,16 +3,19 @@
 #include "host/session.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
+#include "host/output_paths.h"
 #include "host/png_writer.h"
 #include "host/text_screen.h"
 #include "host/video_capture.h"
 #include "host/window.h"
 #include "platform/host.h"
 #include "platform/memory.h"
+#include "platform/stop_request.h"
 
 namespace pc {
 namespace {
@@ -54,20 +57,34 @@ void onPresented() {
         if (!writePng(path, picture) && !gSession.frameWriteFailed) {
             gSession.frameWriteFailed = true;
             std::fprintf(stderr, "vantorin: could not write %s\n", path.c_str());
+            requestStop(1);
         }
     }
 }
 
 void onRefreshed(uint64_t index) { gSession.capture.addFrame(index, displayedPicture()); }
 
-bool prepareFramesDir(const std::string& dir, std::string& error) {
-    std::error_code failure;
-    std::filesystem::create_directories(dir, failure);
-    if (!std::filesystem::is_directory(dir)) {
-        error = "bad VANTORIN_FRAMES=\"" + dir + "\": cannot create that directory";
-        return false;
+// SIGINT and SIGTERM end the run at the next poll, through the exit handlers; a second one while
+// the first is handled ends the program at once.
+void onStopSignal(int signal) {
+    if (requestedStop() != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
     }
-    return true;
+    requestStop(128 + signal);
+}
+
+void installStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // An output past the file size limit then fails its write, which is reported, instead of
+    // killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace
@@ -76,7 +93,14 @@ bool powerOnWith(const HostSettings& settings, std::string& error) {
     powerOff(nullptr);
     gSession = Session{};
     if (!settings.framesDir.empty() && !prepareFramesDir(settings.framesDir, error)) return false;
-    if (!settings.capturePath.empty() && !gSession.capture.open(settings.capturePath, error)) return false;
+    if (!settings.wavPath.empty() && !checkOutputFile("VANTORIN_WAV", settings.wavPath, true, false, error)) {
+        return false;
+    }
+    if (!settings.capturePath.empty() &&
+        (!checkOutputFile("VANTORIN_CAPTURE", settings.capturePath, false, true, error) ||
+         !gSession.capture.open(settings.capturePath, error))) {
+        return false;
+    }
     bool window = settings.host == HostKind::window;
     std::string windowError;
     if (window && !openWindowHost(windowError)) {
@@ -84,6 +108,7 @@ bool powerOnWith(const HostSettings& settings, std::string& error) {
             error = "VANTORIN_HOST=window but no display can be used (" + windowError + ")";
             return false;
         }
+        std::fprintf(stderr, "vantorin: no display can be used (%s); running headless\n", windowError.c_str());
         window = false;
     }
 
@@ -114,12 +139,12 @@ bool powerOnWith(const HostSettings& settings, std::string& error) {
     return true;
 }
 
-void powerOff(std::FILE* textOut) {
-    if (!gSession.running) return;
+bool powerOff(std::FILE* textOut) {
+    if (!gSession.running) return true;
     gSession.running = false;
     stopRefreshTimer();
     setHostHooks(HostHooks{});
-    gSession.capture.finish(gSession.wavPath, audioStartRefresh(), gSession.removeWav);
+    bool captured = gSession.capture.finish(gSession.wavPath, audioStartRefresh(), gSession.removeWav);
     if (gSession.window) closeWindowHost();
     setAudioCapturePath(nullptr);
     if (textOut && inTextMode() && graphicsModeSeen()) {
@@ -129,17 +154,28 @@ void powerOff(std::FILE* textOut) {
         std::fwrite(text.data(), 1, text.size(), textOut);
         std::fflush(textOut);
     }
+    return captured;
 }
 
 void powerOn() {
     HostSettings settings;
     std::string error;
     Environment environment = [](const char* name) -> const char* { return std::getenv(name); };
+    installStopSignals();
     if (!readSettings(environment, settings, error) || !powerOnWith(settings, error)) {
         std::fprintf(stderr, "vantorin: %s\n", error.c_str());
+        quitSdl();
         std::exit(1);
     }
-    std::atexit([] { powerOff(stdout); });
+    std::atexit([] {
+        bool captured = powerOff(stdout);
+        quitSdl();
+        // A capture that failed fails the run, whatever way the demo ended.
+        if (!captured) {
+            std::fflush(nullptr);
+            std::_Exit(requestedStop() ? requestedStop() : 1);
+        }
+    });
 }
 
 }  // namespace pc

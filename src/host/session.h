@@ -23,7 +23,8 @@ bool powerOnWith(const HostSettings& settings, std::string& error);
 
 // The exit path: stops the refresh timer, finishes the capture, closes the window, and when the
 // adapter is back in text mode after a graphics mode, writes the text screen to `textOut`
-// (null: nowhere). Does nothing when the host is not running.
-void powerOff(std::FILE* textOut);
+// (null: nowhere). False when a capture was started but could not be written. Does nothing
+// (true) when the host is not running.
+bool powerOff(std::FILE* textOut);
 
 }  // namespace pc

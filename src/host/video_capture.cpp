@@ -12,6 +12,7 @@
 
 #include "host/child_process.h"
 #include "platform/clock.h"
+#include "platform/stop_request.h"
 
 namespace pc {
 namespace {
@@ -30,6 +31,10 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
     }
     return true;
 }
+
+// ffmpeg reads a name starting with '-' as an option and one with a colon as a protocol: the
+// file protocol named outright takes any path as it is.
+std::string fileUrl(const std::string& path) { return "file:" + path; }
 
 std::string seconds(uint64_t refreshes) {
     char text[32];
@@ -54,7 +59,7 @@ void VideoCapture::start(const Picture& picture) {
     int fds[2];
     // Close-on-exec: the encoder must not hold the write end, or it never sees the end of input.
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        broken_ = true;
+        fail("could not start ffmpeg for");
         return;
     }
     std::signal(SIGPIPE, SIG_IGN);  // a dead encoder shows as a failed write, not a dead demo
@@ -64,13 +69,12 @@ void VideoCapture::start(const Picture& picture) {
         "-video_size", std::to_string(width_) + "x" + std::to_string(height_), "-framerate",
         std::to_string(kRefreshRate), "-i", "pipe:0", "-vf",
         "scale=iw*" + std::to_string(factor) + ":ih*" + std::to_string(factor) + ":flags=neighbor,setdar=4/3",
-        "-c:v", "libx264", "-preset", "veryfast", "-crf", "16", "-pix_fmt", "yuv420p", path_ + ".video.mkv"};
+        "-c:v", "libx264", "-preset", "veryfast", "-crf", "16", "-pix_fmt", "yuv420p", fileUrl(videoPath())};
     encoder_ = spawnProcess(argv, fds[0]);
     close(fds[0]);
     if (encoder_ < 0) {
         close(fds[1]);
-        broken_ = true;
-        std::fprintf(stderr, "vantorin: could not start ffmpeg for %s\n", path_.c_str());
+        fail("could not start ffmpeg for");
         return;
     }
     pipe_ = fds[1];
@@ -89,16 +93,13 @@ void VideoCapture::addFrame(uint64_t index, const Picture& picture) {
         black_.assign(size_t(width_) * height_ * 3, 0);
         frame = black_.data();
     }
-    if (!writeAll(pipe_, frame, size_t(width_) * height_ * 3)) {
-        broken_ = true;
-        std::fprintf(stderr, "vantorin: ffmpeg stopped taking frames for %s\n", path_.c_str());
-    }
+    if (!writeAll(pipe_, frame, size_t(width_) * height_ * 3)) fail("ffmpeg stopped taking frames for");
 }
 
-void VideoCapture::finish(const std::string& wavPath, uint64_t audioStart, bool removeWav) {
-    if (!active()) return;
+bool VideoCapture::finish(const std::string& wavPath, uint64_t audioStart, bool removeWav) {
+    if (!active()) return true;
     std::error_code ignored;
-    std::string video = path_ + ".video.mkv";
+    std::string video = videoPath();
     if (pipe_ >= 0) {
         close(pipe_);
         pipe_ = -1;
@@ -106,8 +107,12 @@ void VideoCapture::finish(const std::string& wavPath, uint64_t audioStart, bool 
     bool started = encoder_ >= 0;
     bool encoded = started && waitProcess(encoder_) == 0;
     encoder_ = -1;
-    if (encoded) {
-        std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i", video};
+    if (started && !encoded && !broken_) fail("ffmpeg could not encode the video for");
+    // A video cut short by a failure still plays up to it: it is muxed all the same.
+    bool written = false;
+    if (started && std::filesystem::file_size(video, ignored) > 0) {
+        std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i",
+                                         fileUrl(video)};
         bool sound = audioStart != UINT64_MAX && std::filesystem::file_size(wavPath, ignored) > 44;
         if (sound) {
             // Frame 0 of the video is refresh firstRefresh_; the WAV starts at audioStart.
@@ -116,15 +121,17 @@ void VideoCapture::finish(const std::string& wavPath, uint64_t audioStart, bool 
             } else {
                 argv.insert(argv.end(), {"-ss", seconds(firstRefresh_ - audioStart)});
             }
-            argv.insert(argv.end(), {"-i", wavPath, "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac",
-                                     "-b:a", "192k"});
+            argv.insert(argv.end(), {"-i", fileUrl(wavPath), "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a",
+                                     "aac", "-b:a", "192k"});
         } else {
             argv.insert(argv.end(), {"-c", "copy"});
         }
-        argv.push_back(path_);
+        argv.push_back(fileUrl(path_));
         int muxer = spawnProcess(argv, -1);
-        if (muxer < 0 || waitProcess(muxer) != 0) {
+        written = muxer >= 0 && waitProcess(muxer) == 0;
+        if (!written) {
             std::fprintf(stderr, "vantorin: ffmpeg could not write %s\n", path_.c_str());
+            std::filesystem::remove(path_, ignored);  // a half-written file would not play
         }
     } else if (started) {
         std::fprintf(stderr, "vantorin: no video written to %s\n", path_.c_str());
@@ -132,6 +139,13 @@ void VideoCapture::finish(const std::string& wavPath, uint64_t audioStart, bool 
     std::filesystem::remove(video, ignored);
     if (removeWav) std::filesystem::remove(wavPath, ignored);
     path_.clear();
+    return started ? encoded && written : !broken_;
+}
+
+void VideoCapture::fail(const char* what) {
+    broken_ = true;
+    std::fprintf(stderr, "vantorin: %s %s\n", what, path_.c_str());
+    requestStop(1);
 }
 
 }  // namespace pc

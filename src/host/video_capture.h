@@ -12,12 +12,14 @@ namespace pc {
 
 class VideoCapture {
 public:
-    // `path` is the final file; temporaries sit beside it. False with `error` when ffmpeg is
-    // not on PATH.
+    // `path` is the final file (checked by the caller); temporaries sit beside it. False with
+    // `error` when ffmpeg is not on PATH.
     bool open(const std::string& path, std::string& error);
 
-    // The temporary WAV beside the capture, for the sound kit's wave writer.
+    // The temporaries beside the capture: the WAV for the sound kit's wave writer, the video
+    // before the sound is muxed in.
     std::string audioPath() const { return path_ + ".audio.wav"; }
+    std::string videoPath() const { return path_ + ".video.mkv"; }
 
     // The display at refresh `index`. The first graphics frame fixes the size and starts
     // ffmpeg; from then on every refresh is a frame (black when the display shows no picture
@@ -25,13 +27,17 @@ public:
     void addFrame(uint64_t index, const Picture& picture);
 
     // Ends the video stream and muxes `wavPath` in, its first sample at refresh
-    // `audioStart` (UINT64_MAX: no sound). Removes the temporaries it made.
-    void finish(const std::string& wavPath, uint64_t audioStart, bool removeWav);
+    // `audioStart` (UINT64_MAX: no sound). Removes the temporaries it made. False when the
+    // capture failed: ffmpeg did not start or stopped early (what it encoded is still muxed),
+    // or the file could not be written.
+    bool finish(const std::string& wavPath, uint64_t audioStart, bool removeWav);
 
     bool active() const { return !path_.empty(); }
 
 private:
     void start(const Picture& picture);
+    // Says `what` about the capture and ends the run: a capture that failed is a failed run.
+    void fail(const char* what);
 
     std::string path_;
     int pipe_ = -1;

@@ -12,6 +12,7 @@
 
 #include "host/keys.h"
 #include "host/png_writer.h"
+#include "platform/quiet_stderr.h"
 
 namespace pc {
 namespace {
@@ -148,8 +149,21 @@ void handleKey(const SDL_KeyboardEvent& event) {
 }  // namespace
 
 bool openWindowHost(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the host handles SIGINT and SIGTERM itself
+    bool started;
+    {
+        QuietStandardError quiet;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!started) {
         error = SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing: nobody would see the demo.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "SDL found only its \"" + driver + "\" video driver, which shows nothing";
         return false;
     }
     gWindow.videoReady = true;
@@ -193,5 +207,7 @@ void closeWindowHost() {
     if (gWindow.videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     gWindow = WindowState{};
 }
+
+void quitSdl() { SDL_Quit(); }
 
 }  // namespace pc

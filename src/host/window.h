@@ -8,7 +8,8 @@
 
 namespace pc {
 
-// Starts SDL video. False with `error` when no display can be used.
+// Starts SDL video. False with `error` when no display can be used, also when SDL could only
+// fall back to a driver that shows nothing (offscreen, dummy).
 bool openWindowHost(std::string& error);
 
 // Shows `picture`; the window opens with the first picture (text mode shows nothing).
@@ -18,5 +19,9 @@ void showInWindow(const Picture& picture);
 void pumpWindowEvents();
 
 void closeWindowHost();
+
+// The end of SDL for the process, with what it started along the way (the desktop bus
+// connection, which leak checkers would otherwise report). At exit only.
+void quitSdl();
 
 }  // namespace pc

@@ -10,6 +10,7 @@
 #include "platform/private/clock_control.h"
 #include "platform/private/key_queue.h"
 #include "platform/private/machine_state.h"
+#include "platform/stop_request.h"
 
 namespace pc {
 namespace {
@@ -95,6 +96,7 @@ void joinTimer() {
 
 void realTimePoll() {
     if (!onMainThread()) return;
+    stopIfRequested();
     deliverDueKeys(now());
     if (hostHooks().pollEvents) hostHooks().pollEvents();
     SteadyClock::time_point t = SteadyClock::now();
@@ -128,6 +130,7 @@ void poll() {
     if (!gClock.virtualTime) {
         realTimePoll();
     } else if (!gClock.inRefresh) {
+        stopIfRequested();
         advanceTo(gClock.virtualNow + kPollQuantum);
     }
 }
@@ -153,6 +156,7 @@ void waitUntil(uint64_t sample) {
     if (!gClock.virtualTime) {
         std::this_thread::sleep_until(hostTimeOf(sample));
     } else if (!gClock.inRefresh) {
+        stopIfRequested();
         advanceTo(sample);
     }
 }

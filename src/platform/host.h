@@ -22,4 +22,9 @@ void framePresented();
 // the host's own exit handler reads it.
 const char* audioCapturePath();
 
+// The sound kit could not write to audioCapturePath() (`error` an errno value): says so in one
+// line on standard error and ends the run with exit code 1 at the main flow's next poll. Any
+// thread.
+void audioCaptureFailed(int error);
+
 }  // namespace pc

@@ -1,12 +1,15 @@
 // Power-on of the whole machine, the host's hooks, and the present that ends every frame.
 #include "platform/machine.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/host.h"
 #include "platform/private/adapter.h"
 #include "platform/private/clock_control.h"
 #include "platform/private/machine_state.h"
+#include "platform/stop_request.h"
 #include "platform/video_card.h"
 
 namespace pc {
@@ -32,6 +35,11 @@ const HostHooks& hostHooks() { return gHooks; }
 
 void setAudioCapturePath(const char* path) { gAudioCapturePath = path ? path : ""; }
 const char* audioCapturePath() { return gAudioCapturePath.empty() ? nullptr : gAudioCapturePath.c_str(); }
+
+void audioCaptureFailed(int error) {
+    std::fprintf(stderr, "vantorin: could not write %s (%s)\n", gAudioCapturePath.c_str(), std::strerror(error));
+    requestStop(1);
+}
 
 void framePresented() {
     flushWindows();

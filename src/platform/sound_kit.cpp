@@ -62,12 +62,17 @@ void mix(uint8_t* out, size_t frames) {
 }
 
 void mixRefreshToWave(uint64_t refreshIndex) {
-    std::lock_guard<std::mutex> lock(gKit.waveMutex);
-    if (!gKit.wave.isOpen()) return;
-    size_t frames = framesForRefresh(gKit.active.mixRate, refreshIndex);
-    gKit.block.resize(frames * size_t(outputFrameBytes(gKit.active.outputMode)));
-    mix(gKit.block.data(), frames);
-    gKit.wave.write(gKit.block.data(), gKit.block.size());
+    int error = 0;
+    {
+        std::lock_guard<std::mutex> lock(gKit.waveMutex);
+        if (!gKit.wave.isOpen()) return;
+        size_t frames = framesForRefresh(gKit.active.mixRate, refreshIndex);
+        gKit.block.resize(frames * size_t(outputFrameBytes(gKit.active.outputMode)));
+        mix(gKit.block.data(), frames);
+        if (!gKit.wave.write(gKit.block.data(), gKit.block.size())) error = gKit.wave.error();
+    }
+    // The file is the host's: it reports the failure and ends the run.
+    if (error) pc::audioCaptureFailed(error);
 }
 
 void onRefresh() {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/quiet_stderr.h"
 #include "platform/sound_kit.h"
 #include "platform/sound_mixer.h"
 
@@ -25,6 +26,7 @@ void SdlOutput::audioCallback(void* self, uint8_t* stream, int len) {
 }
 
 bool sdlOutputAvailable() {
+    pc::QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want = specFor(44100, k16Bit | kStereo), have{};
     SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -34,13 +36,16 @@ bool sdlOutputAvailable() {
 }
 
 bool SdlOutput::open(int rate, int mode, FillCallback fill) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     fill_ = fill;
     frameBytes_ = outputFrameBytes(mode);
     SDL_AudioSpec want = specFor(rate, mode), have{};
     want.callback = audioCallback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    {
+        pc::QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
     if (device_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

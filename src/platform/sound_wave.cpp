@@ -1,8 +1,12 @@
 #include "platform/sound_wave.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <limits>
 
 #include "platform/private/little_endian.h"
@@ -31,11 +35,12 @@ bool WaveWriter::open(const char* path, int rate, int channels, int bytesPerSamp
     bytesPerSample_ = bytesPerSample;
     dataBytes_ = 0;
     failed_ = false;
+    error_ = 0;
     writeHeader();
     return true;
 }
 
-void WaveWriter::writeHeader() {
+std::array<uint8_t, kHeaderBytes> WaveWriter::header() const {
     std::array<uint8_t, kHeaderBytes> h{};
     uint32_t blockAlign = uint32_t(channels_ * bytesPerSample_);
     std::copy_n("RIFF", 4, h.begin());
@@ -50,22 +55,57 @@ void WaveWriter::writeHeader() {
     put16(&h[34], uint32_t(bytesPerSample_ * 8));
     std::copy_n("data", 4, h.begin() + 36);
     put32(&h[40], dataBytes_);
+    return h;
+}
+
+void WaveWriter::writeHeader() {
+    std::array<uint8_t, kHeaderBytes> h = header();
     if (std::fwrite(h.data(), 1, h.size(), file_) != h.size()) failed_ = true;
 }
 
-void WaveWriter::write(const uint8_t* data, size_t bytes) {
-    if (!file_ || failed_) return;
+bool WaveWriter::write(const uint8_t* data, size_t bytes) {
+    if (!file_ || failed_) return true;
     if (bytes > kMaxDataBytes - dataBytes_) {
         failed_ = true;
-        return;
+        error_ = EFBIG;
+        return false;
     }
+    errno = 0;
     size_t written = std::fwrite(data, 1, bytes, file_);
-    if (written != bytes) failed_ = true;
     dataBytes_ += uint32_t(written);
+    if (written == bytes) return true;
+    failed_ = true;
+    error_ = errno ? errno : EIO;
+    return false;
+}
+
+// After a failed write stdio may still hold data it cannot write: the stream is closed, and the
+// header is made to count the whole samples that the file holds.
+void WaveWriter::finishFailed() {
+    int fd = dup(fileno(file_));
+    std::fclose(file_);
+    file_ = nullptr;
+    struct stat st;
+    if (fd < 0) return;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        uint32_t blockAlign = uint32_t(channels_ * bytesPerSample_);
+        uint64_t stored = uint64_t(std::max<off_t>(st.st_size - off_t(kHeaderBytes), 0));
+        dataBytes_ = uint32_t(std::min<uint64_t>(dataBytes_, stored / blockAlign * blockAlign));
+        std::array<uint8_t, kHeaderBytes> h = header();
+        // Cutting a partial sample off and rewriting the header's own bytes need no new space.
+        if (ftruncate(fd, off_t(kHeaderBytes + dataBytes_)) != 0 || pwrite(fd, h.data(), h.size(), 0) != ssize_t(h.size())) {
+            error_ = errno;
+        }
+    }
+    close(fd);
 }
 
 bool WaveWriter::finish() {
     if (!file_) return true;
+    if (failed_) {
+        finishFailed();
+        return false;
+    }
     if (std::fseek(file_, 0, SEEK_SET) != 0) failed_ = true;
     else writeHeader();
     if (std::fclose(file_) != 0) failed_ = true;

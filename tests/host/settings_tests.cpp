@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/video_card.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -130,34 +132,81 @@ TEST(Keys, NamesAndCodes) {
     for (auto [name, key] : cases) EXPECT_EQ(pc::keyByName(name), key) << name;
 }
 
-// The program's own start: a bad setting ends it with one line on stderr and exit code 1.
+// The program's own start: a bad setting ends it with one line on stderr and exit code 1, before
+// anything else happens: an abort, a hang or a later failure would all miss this form.
 TEST(PowerOnDeathTest, BadSettingExitsWithCodeOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::pair<const char*, const char*> cases[] = {
-        {"VANTORIN_CARD", "bogus"}, {"VANTORIN_HOST", "tv"}, {"VANTORIN_SPEED", "-3"}};
-    for (auto [name, value] : cases) {
+    test::TempDir dir;
+    std::string deep = dir.path();
+    for (int i = 0; i < 2100; ++i) deep += "/.";
+    deep += "/frames";
+    const std::pair<const char*, std::string> cases[] = {
+        {"VANTORIN_CARD", "bogus"},
+        {"VANTORIN_HOST", "tv"},
+        {"VANTORIN_SPEED", "-3"},
+        {"VANTORIN_FRAMES", dir.file(std::string(300, 'f'))},  // longer than a name may be
+        {"VANTORIN_FRAMES", deep},                              // longer than a path may be
+        {"VANTORIN_FRAMES", "/dev/null/frames"},                // inside a file
+        {"VANTORIN_WAV", dir.path()},
+        {"VANTORIN_WAV", dir.file("missing/sound.wav")},
+        {"VANTORIN_WAV", "/dev/null/sound.wav"},
+        {"VANTORIN_CAPTURE", dir.path()},
+        {"VANTORIN_CAPTURE", "/dev/full"},
+        {"VANTORIN_CAPTURE", dir.file("missing/run.mp4")},
+        {"VANTORIN_CAPTURE", dir.file(std::string(300, 'c') + ".mp4")},
+    };
+    for (const auto& [name, value] : cases) {
         EXPECT_EXIT(
             {
-                setenv(name, value, 1);
+                unsetenv("DISPLAY");
+                unsetenv("WAYLAND_DISPLAY");
+                setenv(name, value.c_str(), 1);
                 pc::powerOn();
                 std::exit(0);
             },
-            testing::ExitedWithCode(1), std::string("^vantorin: bad ") + name + "=\"[^\n]*\n$");
+            testing::ExitedWithCode(1), std::string("^vantorin: bad ") + name + "=\"[^\n]*\n$")
+            << value.substr(0, 80);
     }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "a refused setting leaves nothing behind";
 }
 
+// Without a display SDL still starts, on a driver that shows nothing: an explicit window is
+// refused in one line, an automatic choice runs headless and says so.
 TEST(PowerOnDeathTest, WindowWithoutDisplayIsRefused) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            unsetenv("DISPLAY");
+    struct Case {
+        const char* display;
+        const char* driver;
+    };
+    const Case cases[] = {{nullptr, "x11"}, {":97", "x11"}, {nullptr, "offscreen"}, {":97", "offscreen"},
+                          {nullptr, "dummy"}};
+    for (const Case& c : cases) {
+        auto environment = [&c] {
             unsetenv("WAYLAND_DISPLAY");
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            setenv("VANTORIN_HOST", "window", 1);
-            pc::powerOn();
-            std::exit(0);
-        },
-        testing::ExitedWithCode(1), "^vantorin: VANTORIN_HOST=window but no display");
+            if (c.display) setenv("DISPLAY", c.display, 1);
+            else unsetenv("DISPLAY");
+            setenv("SDL_VIDEODRIVER", c.driver, 1);
+        };
+        EXPECT_EXIT(
+            {
+                environment();
+                setenv("VANTORIN_HOST", "window", 1);
+                pc::powerOn();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(1), "^vantorin: VANTORIN_HOST=window but no display can be used [^\n]*\n$")
+            << c.driver;
+        if (!c.display) continue;  // without DISPLAY the automatic choice never tries a window
+        EXPECT_EXIT(
+            {
+                environment();
+                unsetenv("VANTORIN_HOST");
+                pc::powerOn();
+                std::exit(pc::virtualTime() ? 3 : 4);
+            },
+            testing::ExitedWithCode(3), "^vantorin: no display can be used [^\n]*; running headless\n$")
+            << c.driver;
+    }
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // program with exit code 255. Each case runs in a child process.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "music/music.h"
 #include "music/sound_fixture.h"
@@ -111,7 +115,9 @@ TEST_F(FailureTest, PlayAndStopErrorsCloseTheKitFirst) {
 TEST_F(FailureTest, CloseErrors) {
     EXPECT_EXIT(closeSound(), ExitedWithCode(255),
                 "^FATAL MIDAS uninitialization failure: Sound kit not initialized\n$");
-    // /dev/full takes the file but none of its bytes.
+    // /dev/full takes the file but none of its bytes: the host says so as soon as a write fails,
+    // and the run ends at the next poll; a close that comes first still fails as the kit's.
+    const std::string lost = "^vantorin: could not write /dev/full \\(No space left on device\\)\n";
     EXPECT_EXIT(
         {
             soundtest::powerUpHeadless("/dev/full");
@@ -119,7 +125,40 @@ TEST_F(FailureTest, CloseErrors) {
             soundtest::runRefreshes(70);
             closeSound();
         },
-        ExitedWithCode(255), "^FATAL MIDAS uninitialization failure: Unable to write the wave file\n$");
+        ExitedWithCode(255), lost + "FATAL MIDAS uninitialization failure: Unable to write the wave file\n$");
+    EXPECT_EXIT(
+        {
+            soundtest::powerUpHeadless("/dev/full");
+            initSound(Options{});
+            soundtest::runRefreshes(70);
+            soundtest::runRefreshes(1);
+            std::exit(0);
+        },
+        ExitedWithCode(1), lost + "$");
+}
+
+// A disk that fills up during the run: the file size limit stops the writes part way through a
+// block. The run ends, and the file is a WAV of the whole samples that reached it.
+TEST_F(FailureTest, WaveCutShortStaysReadable) {
+    constexpr rlim_t kLimit = 20001;  // inside a sample, and far below 70 refreshes of sound
+    EXPECT_EXIT(
+        {
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = kLimit;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, SIG_IGN);
+            startPlaying();
+            soundtest::runRefreshes(70);
+            soundtest::runRefreshes(1);
+            std::exit(0);
+        },
+        ExitedWithCode(1), "^vantorin: could not write [^\n]*out.wav \\(File too large\\)\n$");
+    soundtest::Wav wav;
+    ASSERT_TRUE(soundtest::readWav(wavPath, wav)) << "header sizes match the file";
+    EXPECT_EQ(wav.riffSize, 36 + wav.data.size());
+    EXPECT_EQ(wav.data.size() % 2, 0u);
+    EXPECT_GT(wav.data.size(), 0u);
+    EXPECT_LE(std::filesystem::file_size(wavPath), kLimit);
 }
 
 TEST_F(FailureTest, ConsoleThatCannotBeRead) {
