@@ -21,6 +21,8 @@ Rendering renderModule(const std::vector<uint8_t>& bytes, int rate) {
   Rendering r;
   std::ostringstream log;
   openmpt::module mod(bytes, log);
+  // As the demo's sound kit plays it.
+  mod.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 2);
   r.rate = rate;
   r.duration = mod.get_duration_seconds();
   r.type = mod.get_metadata("type");

@@ -43,7 +43,7 @@ Score composeClosing() {
   const int picture2 = s.section("closing picture 2", 16, kCredits);
   const int credits = s.section("credits", 128, kCredits + 24);
   const int credits2 = s.section("credits 2", 128, kCredits + 48);
-  const int coda = s.section("coda", 64, kEnd);
+  const int coda = s.section("coda", 64, kEnd + kOverrun);
   s.loopTo("credits");
 
   // Hall: the room fades in on soft chords and keys.

@@ -48,15 +48,17 @@ Score composeIntro() {
   using namespace timeline::intro;
   const double* captions = timeline::kCaptions;
   const int dawn = s.section("dawn", 64, kFlood);
-  const int swell = s.section("swell", 32, kStars - 1);  // the logo is black from here
-  const int stars = s.section("stars", 20, kShuttle + 0.38);
-  const int roll = s.section("roll", 8, kShuttle + captions[0]);
+  const int swell = s.section("swell", 32, timeline::kLogo - 1);
+  s.section("logo fade", 4, kStars);  // the logo fades to black
+  const int stars = s.section("stars", 20, kShuttle);
+  const int flight = s.section("flight", 11, kShuttle + captions[0]);
+  const int roll = flight + 3;
   const int presents = s.section("presents", 64, kShuttle + captions[1]);
   const int aDemo = s.section("a demo", 64, kShuttle + captions[2]);
   const int dunmoral = s.section("at dunmoral", 44, kStation);
   const int station = s.section("station", 88, kTitle - 2);  // the fade to black
   const int breath = s.section("breath", 8, kTitle);
-  const int title = s.section("title", 32, kEnd);
+  const int title = s.section("title", 32, kEnd + kOverrun);
   s.loopTo("dawn");
 
   // Dawn: pads rise out of silence over a slow heartbeat; a few bells fall like light.

@@ -78,7 +78,7 @@ Score composeJourney() {
   const int city = s.section("city", 336, kPark);
   const int park = s.section("park", 336, kBall);
   const int ball = s.section("ball", 192, kSecondFlight);
-  const int finale = s.section("finale", 224, kEnd);
+  const int finale = s.section("finale", 224, kEnd + kOverrun);
   s.loopTo("city");
 
   // Funnel: a riser over a held A minor, the arpeggio opening up; no drums. One beat of

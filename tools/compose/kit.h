@@ -11,6 +11,10 @@ enum Channel {
 
 std::vector<uint8_t> channelPans();
 
+// Each piece's last row ends this long after the picture moves on, so that the module is
+// replaced (or the demo ends) before it loops; its last bars fall silent before that.
+constexpr double kOverrun = 0.3;
+
 struct Kit {
   int kick, softKick, snare, clap, hat, openHat, crash, reverseCrash, noise;
   int bass, sub, pad, lead, flute, pluck, keys, bell;

@@ -17,23 +17,13 @@
 #include "pack/archive.h"
 #include "platform/clock.h"
 #include "platform/video_card.h"
-#include "scenes/city.h"
-#include "scenes/end_screens.h"
-#include "scenes/hall.h"
-#include "scenes/intro.h"
-#include "scenes/wormhole.h"
+#include "scene_order.h"
 #include "shell/timing.h"
 #include "video/display.h"
 
 namespace {
 
-struct SceneEntry {
-    const char* name;
-    void (*run)(Screen&);
-};
-// The entry routine's order; the city runs the park and the ball.
-constexpr SceneEntry kScenes[] = {
-    {"intro", introScene}, {"wormhole", wormholeScene}, {"city", cityScene}, {"hall", hallScene}, {"end", endScreensScene}};
+using review::kSceneOrder;
 
 struct Size {
     const char* name;
@@ -75,13 +65,13 @@ int main(int argc, char** argv) {
     const double step = argc > 3 ? std::atof(argv[3]) : 2.0;
     if (!size || !(step >= 0.05 && step <= 600)) return usage();
     std::vector<std::string> wanted(argv + std::min(argc, 4), argv + argc);
-    size_t last = std::size(kScenes) - 1;
+    size_t last = std::size(kSceneOrder) - 1;
     if (!wanted.empty()) {
         last = 0;
         for (const std::string& name : wanted) {
             size_t i = 0;
-            while (i < std::size(kScenes) && name != kScenes[i].name) ++i;
-            if (i == std::size(kScenes)) return usage();
+            while (i < std::size(kSceneOrder) && name != kSceneOrder[i].name) ++i;
+            if (i == std::size(kSceneOrder)) return usage();
             last = std::max(last, i);
         }
     }
@@ -106,12 +96,12 @@ int main(int argc, char** argv) {
     startFrameCounter();
     loadFont(screen);
     for (size_t i = 0; i <= last; ++i) {
-        const std::string name = kScenes[i].name;
+        const std::string name = kSceneOrder[i].name;
         gCapture = Capture{};
         gCapture.keep = wanted.empty() || std::find(wanted.begin(), wanted.end(), name) != wanted.end();
         gCapture.sceneStart = gCapture.next = pc::now();
         gCapture.step = uint64_t(step * pc::kSampleRate);
-        kScenes[i].run(screen);
+        kSceneOrder[i].run(screen);
         if (!gCapture.keep) continue;
 
         const std::string tag = name + "-" + size->name;

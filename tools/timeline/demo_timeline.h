@@ -28,32 +28,43 @@ inline constexpr double kBall = 23;          // black from 22 s
 inline constexpr double kClosingPicture = 5;
 inline constexpr double kCredits = 57;       // black for its last second
 
+// What the picture spends between phases on the headless machine, loading the next phase and
+// waiting for the display to show it, as the sync report measures it.
+inline constexpr double kStarsSetUp = 0.10;
+inline constexpr double kTitleSetUp = 0.03;
+inline constexpr double kTubeFlash = 0.04;
+inline constexpr double kCorridorFlash = 0.02;
+inline constexpr double kParkSetUp = 0.05;
+inline constexpr double kBallSetUp = 0.04;
+inline constexpr double kSecondFlightSetUp = 0.02;
+inline constexpr double kCreditsSetUp = 0.08;
+
 // mod1: logo, stars, shuttle, station, title.
 namespace intro {
 inline constexpr double kFlood = kLogoFlood;
-inline constexpr double kStars = kLogo;
+inline constexpr double kStars = kLogo + kStarsSetUp;
 inline constexpr double kShuttle = kStars + kStarsFadeIn;
 inline constexpr double kStation = kShuttle + kShuttleFlight;
-inline constexpr double kTitle = kStation + kStationFlight;
+inline constexpr double kTitle = kStation + kStationFlight + kTitleSetUp;
 inline constexpr double kEnd = kTitle + timeline::kTitle;
 }  // namespace intro
 
 // mod2: funnel, tube, morph, corridor, city, park, ball, the city again.
 namespace journey {
-inline constexpr double kTube = kFunnel;
+inline constexpr double kTube = kFunnel + kTubeFlash;
 inline constexpr double kMorph = kTube + timeline::kTube;
-inline constexpr double kCorridor = kMorph + timeline::kMorph;
+inline constexpr double kCorridor = kMorph + timeline::kMorph + kCorridorFlash;
 inline constexpr double kCity = kCorridor + timeline::kCorridor;
-inline constexpr double kPark = kCity + kCityFirstFlight;
-inline constexpr double kBall = kPark + kParkFlight;
-inline constexpr double kSecondFlight = kBall + timeline::kBall;
+inline constexpr double kPark = kCity + kCityFirstFlight + kParkSetUp;
+inline constexpr double kBall = kPark + kParkFlight + kBallSetUp;
+inline constexpr double kSecondFlight = kBall + timeline::kBall + kSecondFlightSetUp;
 inline constexpr double kEnd = kSecondFlight + kCitySecondFlight;
 }  // namespace journey
 
 // mod3: hall, closing picture, credits.
 namespace closing {
 inline constexpr double kPicture = kHallFlight;
-inline constexpr double kCredits = kPicture + kClosingPicture;
+inline constexpr double kCredits = kPicture + kClosingPicture + kCreditsSetUp;
 inline constexpr double kEnd = kCredits + timeline::kCredits;
 }  // namespace closing
 
