@@ -62,11 +62,11 @@ bool isRigid(const Matrix& m) {
 // The rigid inverse is exact for the rotations plus translations our content uses. Editors also
 // store an object's scale in the mesh matrix; the rigid inverse would leave such a mesh scaled by
 // the square of that scale, so those get the full affine inverse (a singular matrix keeps the
-// rigid one).
-void meshInverse(Matrix& dst, const Matrix& m) {
+// rigid one). True when the full inverse was taken.
+bool meshInverse(Matrix& dst, const Matrix& m) {
     if (isRigid(m)) {
         rigidInverse(dst, m);
-        return;
+        return false;
     }
     const Vec3* r = m.rows;
     double a[3][3] = {{r[0].x, r[0].y, r[0].z}, {r[1].x, r[1].y, r[1].z}, {r[2].x, r[2].y, r[2].z}};
@@ -74,7 +74,7 @@ void meshInverse(Matrix& dst, const Matrix& m) {
                  a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
     if (!(std::fabs(det) > 1e-12)) {
         rigidInverse(dst, m);
-        return;
+        return false;
     }
     // Inverse by cofactors: inv[i][j] = cofactor(j, i) / det.
     for (int i = 0; i < 3; ++i)
@@ -85,12 +85,24 @@ void meshInverse(Matrix& dst, const Matrix& m) {
     // p = (p' - t) A^-1: the translation row is -t A^-1.
     Vec3 t = {-r[3].x, -r[3].y, -r[3].z};
     rotateVector(dst.rows[3], t, dst);
+    return true;
 }
 
-void applyPlanarMapping(Mesh* mesh, const Mapping3DS& mapping, const Matrix& toMesh) {
-    Matrix iconInMesh, meshToIcon;
-    product(iconInMesh, mapping.matrix, toMesh);
-    meshInverse(meshToIcon, iconInMesh);
+// The icon's own matrix is always undone with its rigid inverse: an icon scaled in the file
+// scales the texture coordinates with it. A mesh matrix that took the full inverse is undone
+// first on its own, so the icon still sees the file's world-space vertices.
+void applyPlanarMapping(Mesh* mesh, const Mapping3DS& mapping, const Matrix& meshMatrix, const Matrix& toMesh,
+                        bool fullInverse) {
+    Matrix meshToIcon;
+    if (fullInverse) {
+        Matrix iconInverse;
+        rigidInverse(iconInverse, mapping.matrix);
+        product(meshToIcon, meshMatrix, iconInverse);
+    } else {
+        Matrix iconInMesh;
+        product(iconInMesh, mapping.matrix, toMesh);
+        rigidInverse(meshToIcon, iconInMesh);
+    }
     for (int f = 0; f < mesh->faceCount; ++f) {
         Face& face = mesh->faces[f];
         if (face.material->surfaceModel != 1) continue;
@@ -115,7 +127,7 @@ void buildMesh(World* world, SceneNode* parent, Mesh3DS& record) {
     // The file stores vertices in world space; the node carries the mesh matrix instead.
     mesh->setLocal(*record.matrix);
     Matrix toMesh;
-    meshInverse(toMesh, *record.matrix);
+    const bool fullInverse = meshInverse(toMesh, *record.matrix);
     for (int i = 0; i < mesh->vertexCount; ++i) {
         Vec3 p = mesh->vertices[i].local;
         transformPoint(mesh->vertices[i].local, p, toMesh);
@@ -133,7 +145,7 @@ void buildMesh(World* world, SceneNode* parent, Mesh3DS& record) {
     for (int f = 0; f < mesh->faceCount; ++f)
         if (!mesh->faces[f].material) mesh->faces[f].material = fallback;
 
-    if (record.mapping) applyPlanarMapping(mesh, *record.mapping, toMesh);
+    if (record.mapping) applyPlanarMapping(mesh, *record.mapping, *record.matrix, toMesh, fullInverse);
 
     mesh->computeCentroids();
     mesh->computeRadius();

@@ -161,6 +161,40 @@ TEST_F(Read3DS, MappingIgnoresTheMeshMatrixScale) {
     EXPECT_EQ(plain.uv[1].u, 192);  // (60 - 10 + 100) / 200 * 256
 }
 
+// The icon's matrix is undone with its rigid inverse, so a scaled icon scales the coordinates:
+// icon 2 I, plan 1 (200 wide), 64 texels, x = 10 gives trunc((2 x 10 + 100) / 200 x 64) = 38.
+// A scaled mesh matrix changes nothing.
+TEST_F(Read3DS, ScaledIconScalesTheCoordinates) {
+    Material* tex = new Material(&world, "tex");
+    tex->surfaceModel = 1;
+    tex->textureWidth = tex->textureHeight = 64;
+    struct Case {
+        const char* name;
+        std::vector<float> icon, mesh;
+        int u0, u1;  // corners at x = 10 and x = 60
+    };
+    const std::vector<float> identity = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    const std::vector<float> scaledMesh = {0, 0.1f, 0, -0.1f, 0, 0, 0, 0, 0.1f, 3, 4, 5};
+    const Case cases[] = {
+        {"plain", identity, identity, 35, 51},
+        {"scaledIcon", {2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0}, identity, 38, 70},
+        {"scaledIconScaledMesh", {2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0}, scaledMesh, 38, 70},
+        // The rigid inverse takes the translation through the scaled axes too: x' = 2 x - 20.
+        {"movedScaledIcon", {2, 0, 0, 0, 2, 0, 0, 0, 2, 10, 0, 0}, identity, 32, 64},
+    };
+    std::string objects;
+    for (const Case& c : cases)
+        objects += object(c.name, trimesh(vertices({{10, 0, 0}, {60, 0, 0}, {10, 25, 0}}) +
+                                          faces({{0, 1, 2}}, group("tex", {0}) + mapping(c.icon, 1.0f, 1.0f)) +
+                                          meshMatrix(c.mesh)));
+    ASSERT_EQ(readAndBuild(file(objects)), 1);
+    for (const Case& c : cases) {
+        const Face& face = world.findMesh(c.name)->faces[0];
+        EXPECT_EQ(face.uv[0].u, c.u0) << c.name;
+        EXPECT_EQ(face.uv[1].u, c.u1) << c.name;
+    }
+}
+
 TEST_F(Read3DS, OnlyTheFirstChunkOfEachKindIsUsed) {
     std::string parts = vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) + vertices({{5, 5, 5}, {6, 6, 6}, {7, 7, 7}, {8, 8, 8}}) +
                         faces({{0, 1, 2}}) + faces({{2, 1, 0}, {0, 1, 2}}) +
