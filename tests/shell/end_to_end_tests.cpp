@@ -18,59 +18,17 @@
 #include "platform/machine.h"
 #include "support/png_file.h"
 #include "s3m_writer.h"
+#include "shell/program_run.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-const std::string kBanner =
-    "Vantorine demo for Dunmoral '96\n\n"
-    "If you encounter any problems with sound, try option -soundconfig and\n"
-    "if you have a FAST machine, you might like to try -vesa too :)\n\n"
-    "Initializing system...\n"
-    "  Initializing music...\n";
-const std::string kGraphics = "  Initializing graphics...\n";
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string readAll(const std::string& path) {
-    std::string text;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-// Runs the program in `dir` with the headless host, stdin from /dev/null.
-Outcome run(const test::TempDir& dir, const std::string& args, const std::string& environment = "") {
-    std::string command = "cd '" + dir.path() + "' && env VANTORIN_HOST=headless " + environment + " '" +
-                          VANTORIN_PROGRAM + "' " + args + " </dev/null >out.txt 2>err.txt";
-    Outcome r;
-    int status = std::system(command.c_str());
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readAll(dir.file("out.txt"));
-    r.err = readAll(dir.file("err.txt"));
-    return r;
-}
-
-// The data the program runs from: the archive and the three modules, linked into `dir`;
-// `skip` names one file to leave out.
-void linkData(const test::TempDir& dir, const std::string& skip = "") {
-    for (const char* name : {"vantorin.dat", "mod1.s3m", "mod2.s3m", "mod3.s3m"}) {
-        if (name == skip) continue;
-        std::string from = std::string(VANTORIN_BINARY_DIR) + "/data/" + name;
-        ASSERT_EQ(symlink(from.c_str(), dir.file(name).c_str()), 0) << from;
-    }
-}
-
-#define REQUIRE_DATA()                                                                          \
-    if (!std::filesystem::exists(std::string(VANTORIN_BINARY_DIR) + "/data/mod3.s3m"))             \
-    GTEST_SKIP() << "no generated data: build the data and modules targets"
+using test::kBanner;
+using test::kGraphics;
+using test::linkData;
+using test::Outcome;
+using test::readAll;
+using test::run;
 
 // Escape early: the first scene quits at its first keyboard poll.
 const std::string kEscape = "VANTORIN_KEYS=esc@0.5";
