@@ -28,14 +28,6 @@ bool readLittle(FILE* file, int bytes, uint32_t* value) {
     return true;
 }
 
-// Whether a member of this record can lie inside a file of the given length. A packed member
-// needs at least one code bit per content byte.
-bool memberFits(const PackEntry& entry, long fileLength) {
-    if (entry.offset > uint64_t(fileLength) || entry.size > uint32_t(INT_MAX)) return false;
-    uint64_t available = uint64_t(fileLength) - entry.offset;
-    return entry.packed ? entry.size <= 8 * available : entry.size <= available;
-}
-
 bool readRecord(FILE* file, long fileLength, uint32_t at, uint32_t* nextRecord, PackEntry* entry) {
     if (uint64_t(at) + recordFixedLength > uint64_t(fileLength)) return false;
     if (std::fseek(file, long(at), SEEK_SET) != 0) return false;
@@ -52,11 +44,11 @@ bool readRecord(FILE* file, long fileLength, uint32_t at, uint32_t* nextRecord, 
         if (entry->name.size() == maxNameLength) return false;
         entry->name.push_back(char(c));
     }
-    return memberFits(*entry, fileLength);
+    return true;
 }
 
-// Reads the chain of records in chain order; false when anything lies outside the file or
-// the chain comes back to a record already read.
+// Reads the chain of records in chain order; false when a record lies outside the file or the
+// chain comes back to a record already read. Members' data is checked when they are opened.
 bool readDirectory(FILE* file, std::vector<PackEntry>* records) {
     if (std::fseek(file, 0, SEEK_END) != 0) return false;
     long fileLength = std::ftell(file);
@@ -121,6 +113,14 @@ int PackArchive::close() {
     std::fclose(file);
     file = nullptr;
     return 1;
+}
+
+bool PackArchive::holds(const PackEntry& entry) const {
+    if (!file || std::fseek(file, 0, SEEK_END) != 0) return false;
+    long length = std::ftell(file);
+    if (length < 0 || entry.offset > uint64_t(length) || entry.size > uint32_t(INT_MAX)) return false;
+    uint64_t available = uint64_t(length) - entry.offset;
+    return entry.packed ? entry.size <= 8 * available : entry.size <= available;
 }
 
 PackEntry* PackArchive::findEntry(const char* name) {

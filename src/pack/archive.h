@@ -30,11 +30,16 @@ public:
     PackArchive(const PackArchive&) = delete;
     PackArchive& operator=(const PackArchive&) = delete;
 
-    // 1 when the archive was read; 0 when already open, missing, not an archive, or damaged
-    // (directory or data outside the file, a looping chain, a name without its zero).
+    // 1 when the archive was read; 0 when already open, missing, not an archive, or its
+    // directory is damaged (a record outside the file, a looping chain, a name without its zero).
+    // A member whose data runs past the end does not sink the others: it fails to open.
     int open(const char* path);
     // 0 when not open; else drops the directory, closes the file and returns 1.
     int close();
+
+    // Whether the entry's data lies inside the file: stored bytes up to its end, or at least one
+    // code bit per content byte for a packed member.
+    bool holds(const PackEntry& entry) const;
 
     // The newest entry of this name in the newest open archive; a..z compare as A..Z.
     static PackEntry* findEntry(const char* name);

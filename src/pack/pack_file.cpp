@@ -187,7 +187,7 @@ FILE* plainStream(PackFile* file) {
 
 PackFile* openMember(PackEntry* entry, const char* mode) {
     FILE* archive = entry->archive->file;
-    if (!archive) return nullptr;
+    if (!archive || !entry->archive->holds(*entry)) return nullptr;
     auto file = std::make_unique<PackFile>();
     file->entry = entry;
     file->buffer = std::make_unique<uint8_t[]>(PackFile::windowSize);

@@ -24,6 +24,7 @@ int ZPfseek(PackFile* file, long offset, int origin);
 long ZPftell(PackFile* file);
 
 // Opens one directory entry as a member handle ("b" in the mode = binary), whatever its name;
-// null when its archive is closed or its code tree is damaged. ZPfopen uses it for names found
-// in the archives; the archive tool uses it to extract every entry.
+// null when its archive is closed, its data runs past the archive's end or its code tree is
+// damaged. ZPfopen uses it for names found in the archives; the archive tool uses it to extract
+// every entry.
 PackFile* openMember(PackEntry* entry, const char* mode);

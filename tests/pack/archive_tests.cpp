@@ -40,12 +40,14 @@ TEST_F(ArchiveTest, ReadsDirectoryLastRecordFirst) {
     EXPECT_EQ(archive.close(), 0);
 }
 
-// Each case changes a good archive; the archive must be refused or accepted as stated.
+// Each case changes a good archive; the archive must be refused or accepted as stated. A member
+// whose data runs past the end leaves the archive open: only that member fails to open.
 TEST_F(ArchiveTest, RefusesWhatItCannotTrust) {
     struct Case {
         const char* what;
         std::function<void(Bytes&)> change;
         int expected;
+        const char* refusedMember = nullptr;
     };
     const std::vector<Case> cases{
         {"unchanged", [](Bytes&) {}, 1},
@@ -67,9 +69,12 @@ TEST_F(ArchiveTest, RefusesWhatItCannotTrust) {
              putLittle(b, getLittle(b, second), firstRecordOf(b));
          },
          0},
-        {"stored data past the end", [](Bytes& b) { putLittle(b, firstRecordOf(b) + 5, uint32_t(b.size()) + 1); }, 0},
+        {"stored data past the end", [](Bytes& b) { putLittle(b, firstRecordOf(b) + 5, uint32_t(b.size()) + 1); }, 1,
+         "ONE.TXT"},
         {"stored data up to the end", [](Bytes& b) { putLittle(b, firstRecordOf(b) + 5, uint32_t(b.size())); }, 1},
-        {"stored data offset past the end", [](Bytes& b) { putLittle(b, firstRecordOf(b) + 13, uint32_t(b.size()) + 1); }, 0},
+        {"stored data offset past the end", [](Bytes& b) { putLittle(b, firstRecordOf(b) + 13, uint32_t(b.size()) + 1); },
+         1, "ONE.TXT"},
+        {"stored size beyond any int", [](Bytes& b) { putLittle(b, firstRecordOf(b) + 5, 0x80000000u); }, 1, "ONE.TXT"},
         {"stored data ending at the end",
          [](Bytes& b) {
              putLittle(b, firstRecordOf(b) + 13, uint32_t(b.size()) - 5);
@@ -81,7 +86,7 @@ TEST_F(ArchiveTest, RefusesWhatItCannotTrust) {
              uint32_t second = getLittle(b, firstRecordOf(b));
              putLittle(b, second + 5, uint32_t(8 * (b.size() - getLittle(b, second + 13)) + 1));
          },
-         0},
+         1, "TWO.BIN"},
         {"packed size at one bit per byte",
          [](Bytes& b) {
              uint32_t second = getLittle(b, firstRecordOf(b));
@@ -97,6 +102,12 @@ TEST_F(ArchiveTest, RefusesWhatItCannotTrust) {
         if (!c.expected) {
             EXPECT_EQ(archive.file, nullptr) << c.what;
             EXPECT_EQ(archive.entryCount, 0) << c.what;
+            continue;
+        }
+        for (const char* name : {"ONE.TXT", "TWO.BIN", "THREE"}) {
+            bool refused = c.refusedMember && std::string(name) == c.refusedMember;
+            Handle file = openHandle(name, "rb");
+            EXPECT_EQ(file == nullptr, refused) << c.what << ": " << name;
         }
     }
 }
