@@ -1,5 +1,5 @@
 // The intro's 3D files: "shuttle.3ds" and "station.3ds" with their assignments, the materials
-// "intro.mcf" on the ramps of "space.bpl", and the camera flights "shuttle.pth" and "station.pth",
+// "intro.mcf" on the ramps of "space.bpl" with the orbiter's textures and their "intro.cmp", and the camera flights "shuttle.pth" and "station.pth",
 // as long as the timeline says.
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "intro_models.h"
 #include "path_author.h"
 #include "scene_files.h"
+#include "shuttle_skin.h"
 #include "space_palette.h"
 
 namespace content {
@@ -31,18 +32,19 @@ std::vector<MeshAssignments> assignments(const std::vector<MeshObject>& objects)
 }
 
 // "slide" materials: gouraud and flat faces use base .. base + 31 of a ramp, unshaded ones
-// base + 31 only, so glowing parts pick their shade through the base.
+// base + 31 only, so glowing parts pick their shade through the base. The orbiter's skins are
+// textures shaded through "intro.cmp".
 std::vector<MaterialSpec> introMaterials() {
   auto slide = [](const char* name, const char* shading, int base) {
     return MaterialSpec{name, shading, "", "", base};
   };
   return {
-      slide("SH_HULL", "gouraud", spaceHull + 32),   slide("SH_PANEL", "gouraud", spaceHull + 30),
-      slide("SH_TILES", "gouraud", spaceHull + 1),   slide("SH_GLASS", "flat", spaceSolar),
-      slide("SH_NOZZLE", "gouraud", spaceSteel),     slide("SH_CORE", "none", spaceEngine),
-      slide("SH_FLAME", "none", spaceEngine - 10),   slide("ST_HULL", "gouraud", spaceHull + 32),
-      slide("ST_PANEL", "gouraud", spaceHull + 27),  slide("ST_STEEL", "gouraud", spaceSteel),
-      slide("ST_WINDOW", "none", spaceWindows - 10), slide("ST_SOLAR", "flat", spaceSolar),
+      {shuttleSkin, "gouraud", "shskin.raw", "intro.cmp"}, {shuttleWing, "gouraud", "shwing.raw", "intro.cmp"},
+      slide("SH_HULL", "gouraud", spaceHull + 32),   slide("SH_NOZZLE", "gouraud", spaceSteel),
+      slide("SH_CORE", "none", spaceEngine),         slide("SH_FLAME", "none", spaceEngine - 10),
+      slide("ST_HULL", "gouraud", spaceHull + 32),   slide("ST_PANEL", "gouraud", spaceHull + 27),
+      slide("ST_STEEL", "gouraud", spaceSteel),      slide("ST_WINDOW", "none", spaceWindows - 10),
+      slide("ST_SOLAR", "flat", spaceSolar),
   };
 }
 
@@ -107,10 +109,10 @@ std::vector<Shot> shuttleShots() {
   return {
       {0.0f, {260, 40, 150}, {2600, 40, -200}},
       {1.0f, {-250, 90, 260}, {300, 0, -50}, 0.1f},
-      {1.9f, {-850, 450, 380}, centre, 0.24f},
-      {6.0f, {-700, 800, 400}, centre, 0.24f, 0.05f},
-      {10.0f, {-350, 1000, 420}, centre, 0.24f, 0.1f},
-      {12.0f, {-420, 430, 170}, centre, 0.05f, -0.1f},
+      {1.9f, {-800, 750, 400}, centre, 0.21f},
+      {6.0f, {-350, 1050, 400}, centre, 0.2f, 0.05f},
+      {10.0f, {100, 1150, 420}, centre, 0.2f, 0.1f},
+      {12.0f, {-250, 520, 170}, centre, 0.05f, -0.1f},
       {13.2f, {-40, 300, 40}, nose, 0, -0.25f},
       {14.9f, {200, 300, -820}, centre, -0.24f, -0.1f},
       {19.0f, {80, 560, -850}, centre, -0.24f, 0},
@@ -149,7 +151,11 @@ void addIntroModels(ContentSet& set) {
   set.add("shuttle.3ds", write3ds(shuttle, {}));
   set.add("station.3ds", write3ds(station, {}));
   set.add("intro.mcf", textBytes(mcfText(introMaterials())));
-  set.add("shuttle.mts", textBytes(mtsText(assignments(shuttle))));
+  const PaletteColors palette = spacePalette();
+  set.addPicture("shskin.raw", shuttleSkinTexture(palette), palette);
+  set.addPicture("shwing.raw", shuttleWingTexture(palette), palette);
+  set.add("intro.cmp", buildColorMap(palette));
+  set.add("shuttle.mts", textBytes(mtsText(shuttleAssignments(shuttle))));
   set.add("station.mts", textBytes(mtsText(assignments(station))));
   set.add("shuttle.pth", textBytes(pthText(cameraKeys(lastingFor(flightThrough(shuttleShots()), timeline::kShuttleFlight), up))));
   set.add("station.pth", textBytes(pthText(cameraKeys(lastingFor(stationFlight(), timeline::kStationFlight), up))));

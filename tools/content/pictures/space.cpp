@@ -16,6 +16,8 @@ constexpr int tileWidth = 640;
 constexpr int tileHeight = 480;
 constexpr int noisePeriod = 4;  // lattice cells across the tile in each direction
 
+}  // namespace
+
 PaletteColors spacePalette() {
   PaletteColors p;
   addRamp(p, {rgb(0, 0, 0)}, 1);
@@ -29,6 +31,8 @@ PaletteColors spacePalette() {
   static_assert(spaceSteel + 31 == 256);
   return p;
 }
+
+namespace {
 
 // Adds a star of the given radius (pixels) with wrap-around, so the tile has no seams.
 void splatStar(ColorImage& image, float cx, float cy, float radius, Color colour, bool rays) {
@@ -77,8 +81,7 @@ ColorImage starTile() {
 }  // namespace
 
 void addSpace(ContentSet& set) {
-  PaletteColors palette = spacePalette();
-  padPalette(palette);
+  const PaletteColors palette = spacePalette();
   set.addPicture("space.raw", quantize(starTile(), palette, 3.0f), palette);
   set.add("space.bpl", paletteBytes(palette));
 }
