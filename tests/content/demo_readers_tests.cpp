@@ -52,7 +52,7 @@ TEST_F(DemoReaders, PicturesReadAtTheirVariantsSize) {
   };
   for (Case c : {Case{"kestpic.raw", 320, 200}, Case{"kestpics.raw", 640, 480}, Case{"vantopic.raw", 320, 200},
                  Case{"vantopcs.raw", 640, 480}, Case{"endscr.raw", 320, 200}, Case{"endscrs.raw", 640, 480},
-                 Case{"credit.raw", 320, 200}, Case{"credits.raw", 640, 480}, Case{"space.raw", 640, 480},
+                 Case{"credit.raw", 320, 200}, Case{"credits.raw", 640, 480}, Case{"space.raw", 800, 600},  // the tile: one sky on every screen
                  Case{"lball.raw", 256, 256}}) {
     Picture p;
     readPicture(c.name, p);

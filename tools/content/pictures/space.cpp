@@ -10,18 +10,17 @@ namespace content {
 
 namespace {
 
-// As large as the largest screen the intro tiles at 640x480, so there the tile never repeats;
-// larger screens see its seamless wrap.
-constexpr int tileWidth = 640;
-constexpr int tileHeight = 480;
-constexpr int noisePeriod = 4;  // lattice cells across the tile in each direction
+// As large as the largest screen the intro tiles, so that no screen sees it repeat.
+constexpr int tileWidth = 800;
+constexpr int tileHeight = 600;
+constexpr int noisePeriod = 5;  // lattice cells across the tile in each direction
 
 }  // namespace
 
 PaletteColors spacePalette() {
   PaletteColors p;
   addRamp(p, {rgb(0, 0, 0)}, 1);
-  addRamp(p, {rgb(0, 0, 0), rgb(34, 16, 62), rgb(110, 70, 180), rgb(230, 210, 255)}, 32);    // nebula
+  addRamp(p, {rgb(0, 0, 0), rgb(30, 14, 60), rgb(66, 40, 128), rgb(120, 96, 210)}, 32);      // nebula
   addRamp(p, {rgb(0, 0, 0), rgb(50, 66, 120), rgb(185, 205, 255), rgb(255, 255, 255)}, 32);  // stars
   addRamp(p, {rgb(0, 0, 0), rgb(255, 255, 255)}, 64);                                       // hull greys
   addRamp(p, {rgb(0, 0, 0), rgb(120, 30, 0), rgb(255, 140, 20), rgb(255, 240, 200)}, 32);    // engine glow
@@ -62,15 +61,15 @@ ColorImage starTile() {
       float wisps = smoothstep(0.55f, 0.9f, fractalNoise(u * 2, v * 2, 4, 23, 2 * noisePeriod)) * cloud;
       image.at(x, y) = rgb(60, 30, 110) * (cloud * 0.55f) + rgb(70, 60, 160) * (wisps * 0.5f);
     }
-  // The same density of stars as before per pixel: a few with rays, some clear ones, many faint.
+  // A few stars with rays, some clear ones, many faint.
   const Color tints[] = {rgb(255, 255, 255), rgb(190, 210, 255), rgb(255, 240, 210), rgb(230, 200, 255)};
-  for (int i = 0; i < 2200; ++i) {
+  for (int i = 0; i < 3400; ++i) {
     float x = hashUnit(i, 1, 5) * tileWidth, y = hashUnit(i, 2, 5) * tileHeight;
     float b = hashUnit(i, 3, 5);
     Color tint = tints[hash2(i, 4, 5) % 4];
-    if (i < 18)
+    if (i < 28)
       splatStar(image, x, y, 1.3f, tint * 1.0f, true);
-    else if (i < 220)
+    else if (i < 340)
       splatStar(image, x, y, 0.9f, tint * (0.55f + 0.4f * b), false);
     else
       splatStar(image, x, y, 0.6f, tint * (0.12f + 0.35f * b * b), false);
@@ -82,7 +81,7 @@ ColorImage starTile() {
 
 void addSpace(ContentSet& set) {
   const PaletteColors palette = spacePalette();
-  set.addPicture("space.raw", quantize(starTile(), palette, 3.0f), palette);
+  set.addPicture("space.raw", quantize(starTile(), palette, 0.0f), palette);
   set.add("space.bpl", paletteBytes(palette));
 }
 
