@@ -18,9 +18,10 @@ constexpr float horizon = 0.13f;
 PaletteColors dawnPalette() {
   PaletteColors p;
   addRamp(p, {rgb(0, 0, 0), rgb(14, 8, 34), rgb(50, 24, 80), rgb(130, 50, 120), rgb(230, 90, 110)}, 72);  // sky
-  addRamp(p, {rgb(60, 16, 20), rgb(200, 70, 40), rgb(255, 150, 50), rgb(255, 220, 130), rgb(255, 255, 240)}, 72);  // sunrise
+  addRamp(p, {rgb(0, 0, 0), rgb(90, 26, 24), rgb(200, 70, 40), rgb(255, 150, 50), rgb(255, 220, 130), rgb(255, 255, 240)}, 72);  // sunrise
   addRamp(p, {rgb(0, 0, 0), rgb(10, 14, 36), rgb(36, 40, 90), rgb(110, 80, 140)}, 56);  // water
   addRamp(p, {rgb(0, 0, 0), rgb(20, 8, 22), rgb(60, 26, 40)}, 24);                      // silhouettes
+  addRamp(p, {rgb(0, 0, 0), rgb(110, 40, 56), rgb(230, 90, 110)}, 32);  // the horizon's pinks, down to black at the edges
   return p;
 }
 
@@ -117,8 +118,12 @@ void addEndScreens(ContentSet& set) {
   PaletteColors dawnColours = dawnPalette(), nightColours = nightPalette();
   padPalette(dawnColours);
   padPalette(nightColours);
-  addPicturePair(set, "endscr.raw", "endscrs.raw", "endscr.bpl", dawnColours, dawn, 8.0f);
-  addPicturePair(set, "credit.raw", "credits.raw", "credit.bpl", nightColours, night, 8.0f);
+  // Both end in black at their edges: on the largest screen they sit inside black borders.
+  auto framed = [](Color (*picture)(float, float)) {
+    return [picture](float u, float v) { return picture(u, v) * edgeFade(u, v, 0.07f); };
+  };
+  addPicturePair(set, "endscr.raw", "endscrs.raw", "endscr.bpl", dawnColours, framed(dawn), 2.0f);
+  addPicturePair(set, "credit.raw", "credits.raw", "credit.bpl", nightColours, framed(night), 2.0f);
 }
 
 }  // namespace content

@@ -10,6 +10,11 @@ namespace content {
 
 DisplayPoint displayPoint(float u, float v) { return {(u - 0.5f) * 4.0f / 3.0f, v - 0.5f}; }
 
+float edgeFade(float u, float v, float width) {
+  const float x = std::min(u, 1.0f - u) * 4.0f / 3.0f, y = std::min(v, 1.0f - v);
+  return smoothstep(0.0f, width, x) * smoothstep(0.0f, width, y);
+}
+
 float emboss(const std::function<float(float, float)>& distance, float x, float y, float width) {
   float d = distance(x, y);
   if (d > 0 || d < -width) return 1.0f;

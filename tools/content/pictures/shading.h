@@ -13,6 +13,10 @@ struct DisplayPoint {
 };
 DisplayPoint displayPoint(float u, float v);
 
+// 1 inside the picture, falling smoothly to 0 over `width` display units at its edges, so that
+// a picture shown inside black borders ends in them without a seam.
+float edgeFade(float u, float v, float width);
+
 // Brightness of an embossed edge: 1 on flat areas, brighter where the shape's rim faces the
 // light (upper left), darker where it faces away, over `width` inside the edge.
 float emboss(const std::function<float(float, float)>& distance, float x, float y, float width);

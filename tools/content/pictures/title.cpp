@@ -80,7 +80,8 @@ Color title(float u, float v) {
 void addTitle(ContentSet& set) {
   PaletteColors palette = titlePalette();
   padPalette(palette);
-  addPicturePair(set, "vantopic.raw", "vantopcs.raw", "vantopic.bpl", palette, title, 8.0f);
+  addPicturePair(set, "vantopic.raw", "vantopcs.raw", "vantopic.bpl", palette,
+                 [](float u, float v) { return title(u, v) * edgeFade(u, v, 0.05f); }, 0.0f);
 }
 
 }  // namespace content
