@@ -118,8 +118,7 @@ void secondFlight(Screen& screen, City& city) {
             fadePalette(screen, city.palette, level, city.work);
         }
         if (level > 0 && double(elapsed) > fadeStart) {
-            int down = int(256.0 - (double(elapsed) - fadeStart) * 256.0 / rate);
-            level = down < 0 ? 0 : down;
+            level = pathFadeOutLevel(elapsed, fadeStart, 256.0, rate);
             fadePalette(screen, city.palette, level, city.work);
         }
         placeRig(city, elapsed, rate);

@@ -62,7 +62,7 @@ void flyThrough(Screen& screen, World& world, Camera& camera, const Path& path, 
         }
         const double fadeStart = double(rate) * (duration - 3.0);
         if (level > 0 && double(elapsed) > fadeStart) {
-            level = std::max(0, int(256.0 - (double(elapsed) - fadeStart) * 128.0 / rate));
+            level = pathFadeOutLevel(elapsed, fadeStart, 128.0, rate);
             fadePalette(screen, palette, level, work);
         }
         path.evaluate(float(elapsed) / float(rate), pose);

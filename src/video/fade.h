@@ -21,3 +21,11 @@ inline int fadeOutLevel(uint32_t elapsed, uint32_t from, int frameRate) {
     int level = 256 - int((elapsed - from) * 256 / uint32_t(frameRate));
     return level < 0 ? 0 : level;
 }
+
+// The fade at the end of a path: 256 - (elapsed - from) x perSecond / frameRate in floating
+// point, truncated, at least 0. Called once elapsed has passed `from` (frames); when the path is
+// shorter than its fade, `from` lies before the start and the fade begins below full colour.
+inline int pathFadeOutLevel(uint32_t elapsed, double from, double perSecond, uint32_t frameRate) {
+    int level = int(256.0 - (double(elapsed) - from) * perSecond / frameRate);
+    return level < 0 ? 0 : level;
+}
