@@ -211,7 +211,10 @@ void stopModule(Module* module) {
     {
         MixLock lock;
         wasPlaying = module && gKit.playing == module;
-        if (wasPlaying) gKit.playing = nullptr;
+        if (wasPlaying) {
+            gKit.mixer->fadeOut(module->player);
+            gKit.playing = nullptr;
+        }
     }
     if (!wasPlaying) fail(kNotPlaying);
 }
@@ -220,7 +223,10 @@ int freeModule(Module* module) {
     if (!module) return kBadModule;
     if (gKit.initialized) {
         MixLock lock;
-        if (gKit.playing == module) gKit.playing = nullptr;
+        if (gKit.playing == module) {
+            gKit.mixer->fadeOut(module->player);
+            gKit.playing = nullptr;
+        }
     }
     std::erase(gKit.loaded, module);
     destroyModule(module);

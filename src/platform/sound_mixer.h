@@ -26,10 +26,18 @@ public:
     // may be null.
     void render(openmpt_module* module, uint8_t* out, size_t frames);
 
+    // Takes the next few milliseconds of `module`, which is being stopped or replaced, and
+    // lets them fall to silence in what render makes next, so the switch does not click.
+    void fadeOut(openmpt_module* module);
+
 private:
+    size_t readModule(openmpt_module* module, int16_t* out, size_t frames);
+
     int rate_;
     int mode_;
     std::vector<int16_t> scratch_;
+    std::vector<int16_t> tail_;  // samples still to add, already faded
+    size_t tailAt_ = 0;
 };
 
 }  // namespace sound

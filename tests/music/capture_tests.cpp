@@ -2,6 +2,11 @@
 // the clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
+#include "s3m_writer.h"
+
 #include "music/music.h"
 #include "music/sound_fixture.h"
 #include "platform/clock.h"
@@ -61,7 +66,8 @@ TEST_F(CaptureTest, DemoStartUpPlaysMonoIntoTheWaveWriterInStepWithTheClock) {
     size_t stopAt = 630 * kPlayRefreshes;
     EXPECT_GT(soundtest::peak(c.wav, 0, 630), 1000) << "first refresh";
     EXPECT_GT(soundtest::peak(c.wav, stopAt - 630, stopAt), 1000) << "last refresh before stop";
-    EXPECT_EQ(soundtest::peak(c.wav, stopAt, c.wav.frames()), 0) << "after stop";
+    EXPECT_GT(soundtest::peak(c.wav, stopAt, stopAt + 200), 100) << "falling to silence after stop";
+    EXPECT_EQ(soundtest::peak(c.wav, stopAt + 441, c.wav.frames()), 0) << "10 ms after stop";
 }
 
 TEST_F(CaptureTest, TwoRunsGiveTheSameBytes) {
@@ -107,7 +113,7 @@ TEST_P(FormatTest, WaveHoldsTheChosenFormat) {
     EXPECT_EQ(c.wav.frames(), size_t(f.rate));
     size_t stopAt = size_t(f.rate) * kPlayRefreshes / 70;
     EXPECT_GT(soundtest::peak(c.wav, 0, stopAt - 1), 1000);
-    EXPECT_EQ(soundtest::peak(c.wav, stopAt + 1, c.wav.frames()), 0);
+    EXPECT_EQ(soundtest::peak(c.wav, stopAt + size_t(f.rate) / 100, c.wav.frames()), 0) << "10 ms after stop";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatTest,
@@ -136,6 +142,60 @@ TEST_F(CaptureTest, EightBitIsTheSixteenBitMixQuantised) {
         mismatches += narrow.data[i] != uint8_t((wide.sample16(i) >> 8) + 128);
     EXPECT_EQ(mismatches, 0u);
     EXPECT_EQ(narrow.data.back(), 128) << "8-bit silence";
+}
+
+// A module of one loud looping sine, whose own samples never step by more than 4% of full
+// scale, so that any larger step in the capture is the switch's.
+std::vector<uint8_t> sineModule(int octave) {
+    s3m::Instrument tone;
+    tone.name = "sine";
+    for (int i = 0; i < 64; ++i) tone.pcm.push_back(int8_t(std::lround(127.0 * std::sin(i * 2.0 * M_PI / 64.0))));
+    tone.loop = true;
+    tone.loopEnd = 64;
+    s3m::Module m;
+    m.channelPan = {7};
+    m.masterVolume = 127;
+    m.instruments.push_back(tone);
+    m.patterns.emplace_back();
+    m.patterns[0].at(0, 0) = {.note = s3m::note(octave, 0), .instrument = 1, .volume = 64};
+    m.orders = {0};
+    return s3m::writeS3M(m);
+}
+
+int largestStep(const Wav& wav) {
+    int largest = 0;
+    for (size_t i = 1; i < wav.frames(); ++i) largest = std::max(largest, std::abs(wav.sample16(i) - wav.sample16(i - 1)));
+    return largest;
+}
+
+// A module stopped, freed while playing, or replaced mid-note falls to silence over a few
+// milliseconds instead of jumping there.
+TEST(ModuleSwitch, TheOutputRampsInsteadOfJumping) {
+    enum class Switch { stop, freeWhilePlaying, replace };
+    for (Switch how : {Switch::stop, Switch::freeWhilePlaying, Switch::replace}) {
+        SCOPED_TRACE(int(how));
+        test::TempDir dir;
+        soundtest::writeFile(dir.file("low.s3m"), sineModule(3));
+        soundtest::writeFile(dir.file("high.s3m"), sineModule(5));
+        soundtest::powerUpHeadless(dir.file("out.wav"));
+        initSound(Options{});
+        MusicModule* first = nullptr;
+        MusicModule* second = nullptr;
+        ASSERT_EQ(loadMusic(dir.file("low.s3m").c_str(), &first), 0);
+        ASSERT_EQ(loadMusic(dir.file("high.s3m").c_str(), &second), 0);
+        playMusic(first);
+        soundtest::runRefreshes(7);  // the switch falls at an arbitrary point of the wave
+        if (how != Switch::freeWhilePlaying) stopMusic(first);
+        freeMusic(first);
+        if (how == Switch::replace) playMusic(second);
+        soundtest::runRefreshes(10);
+        closeSound();
+        freeMusic(second);
+        Wav wav;
+        ASSERT_TRUE(soundtest::readWav(dir.file("out.wav"), wav));
+        EXPECT_GT(soundtest::peak(wav, 0, 630 * 7), 16000) << "a loud tone before the switch";
+        EXPECT_LE(largestStep(wav), int(0.05 * 32768));
+    }
 }
 
 }  // namespace

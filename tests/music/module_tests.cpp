@@ -112,7 +112,7 @@ TEST_F(ModuleTest, FreeingThePlayingModuleSilencesIt) {
     soundtest::runRefreshes(5);
     soundtest::Wav wav = finish();
     EXPECT_GT(soundtest::peak(wav, 0, 630 * 5), 1000);
-    EXPECT_EQ(soundtest::peak(wav, 630 * 5, wav.frames()), 0);
+    EXPECT_EQ(soundtest::peak(wav, 630 * 5 + 441, wav.frames()), 0) << "10 ms after";
 }
 
 }  // namespace

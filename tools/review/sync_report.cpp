@@ -9,8 +9,11 @@
 // The music's moments come from the sound output: where each module starts in it (found by
 // matching libopenmpt's rendering of the module against the captured samples) plus where the
 // section begins in that rendering. Exits with 1 when a moment is further apart than the target
-// or a module would loop before the next one replaces it.
+// or a module would loop before the next one replaces it, or a switch of modules steps by more
+// than 5% of full scale from one sample to the next. VANTORIN_KEYS presses keys as in the demo,
+// for the switches after Space skips (the moments then follow the skips).
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -21,6 +24,7 @@
 #include "demo_timeline.h"
 #include "gfx2d/font.h"
 #include "host/session.h"
+#include "host/settings.h"
 #include "music/music.h"
 #include "pack/archive.h"
 #include "pieces.h"
@@ -35,6 +39,7 @@ namespace {
 constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 constexpr double kRate = pc::kSampleRate;
 constexpr double kTarget = 0.05;  // seconds between picture and music, about three refreshes
+constexpr double kLargestStep = 0.05;  // sample to sample at a module switch, of full scale
 
 // The display's palette at one refresh: the sum of all 768 components and how many are lit.
 struct PaletteSample {
@@ -164,9 +169,15 @@ std::string seconds(double s) {
 
 int main(int argc, char** argv) {
     const std::string wavPath = argc > 1 ? argv[1] : "sync_report.wav";
+    // VANTORIN_KEYS and the other settings apply as to the demo, on the headless machine.
     pc::HostSettings settings;
-    settings.wavPath = wavPath;
     std::string error;
+    if (!pc::readSettings([](const char* name) { return std::getenv(name); }, settings, error)) {
+        std::fprintf(stderr, "sync_report: %s\n", error.c_str());
+        return 1;
+    }
+    settings.host = pc::HostKind::headless;
+    settings.wavPath = wavPath;
     if (!pc::powerOnWith(settings, error)) {
         std::fprintf(stderr, "sync_report: %s\n", error.c_str());
         return 1;
@@ -249,5 +260,14 @@ int main(int argc, char** argv) {
                     seconds(heard).c_str(), gap, note);
     }
     std::printf("largest gap between picture and music: %.0f ms (target %.0f ms)\n", worst, kTarget * 1000);
+    // The old module's fade and the new one's first notes, 50 ms either side of each switch.
+    for (int m = 1; m < 3; ++m) {
+        const size_t at = size_t(moduleStart[size_t(m)] - audioStart), span = size_t(0.05 * kRate);
+        int step = 0;
+        for (size_t i = at - span; i < at + span && i < wav.size(); ++i) step = std::max(step, std::abs(wav[i] - wav[i - 1]));
+        std::printf("switch to mod%d at %.2f s of the sound output: largest step %.3f of full scale (target %.2f)\n",
+                    m + 1, double(at) / kRate, step / 32768.0, kLargestStep);
+        ok = ok && step / 32768.0 <= kLargestStep;
+    }
     return ok && worst <= kTarget * 1000 ? 0 : 1;
 }
