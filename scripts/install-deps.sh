@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the capture need, when they are missing.
+# Installs the Debian packages the build, the tests and the capture need, when they are missing;
+# `web` adds what the browser build and its test need (scripts/web.sh).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libopenmpt-dev libfreetype-dev fonts-dejavu-core
           libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev ffmpeg libassimp-dev assimp-testmodels)
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten chromium python3)
+  command -v npm >/dev/null || packages+=(npm)  # a node from elsewhere brings its own npm
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test.
+# Builds and runs every test, the browser build's test in headless chromium included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh web
 scripts/build.sh
+scripts/web.sh build
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"

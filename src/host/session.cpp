@@ -2,12 +2,11 @@
 // frames, and the exit handler.
 #include "host/session.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 
+#include "host/local_time.h"
 #include "host/output_paths.h"
 #include "host/png_writer.h"
 #include "host/text_screen.h"
@@ -33,15 +32,6 @@ struct Session {
 };
 
 Session gSession;
-
-uint32_t localTimeOfDay() {
-    auto t = std::chrono::system_clock::now();
-    std::time_t seconds = std::chrono::system_clock::to_time_t(t);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
-    return uint32_t(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 + millis / 10);
-}
 
 void onPresented() {
     const uint64_t index = gSession.presents++;

@@ -70,7 +70,39 @@ void appendCells(std::string& out, const uint8_t* row, int count) {
     if (last >= 0) out += "\x1b[0m";
 }
 
+void appendHtmlClass(std::string& out, uint8_t attribute) {
+    out += "<span class=\"f" + std::to_string(attribute & 0x0F) + " b" + std::to_string((attribute >> 4) & 0x07);
+    if (attribute & 0x80) out += " k";
+    out += "\">";
+}
+
+void appendHtmlText(std::string& out, char16_t c) {
+    switch (c) {
+        case u'<': out += "&lt;"; break;
+        case u'>': out += "&gt;"; break;
+        case u'&': out += "&amp;"; break;
+        default: appendUtf8(out, c); break;
+    }
+}
+
 }  // namespace
+
+std::string textScreenHtml(const uint8_t* cells) {
+    std::string out;
+    for (int y = 0; y < kTextRows; ++y) {
+        const uint8_t* row = cells + 2 * kTextColumns * y;
+        for (int x = 0; x < kTextColumns; ++x) {
+            const uint8_t* cell = row + 2 * x;
+            if (x == 0 || cell[1] != cell[-1]) {
+                if (x > 0) out += "</span>";
+                appendHtmlClass(out, cell[1]);
+            }
+            appendHtmlText(out, kCodePage437[cell[0]]);
+        }
+        out += "</span>\n";
+    }
+    return out;
+}
 
 std::string textScreenAnsi(const uint8_t* cells, int cursorRow, int cursorColumn) {
     cursorRow = std::clamp(cursorRow, 0, kTextRows - 1);

@@ -1,6 +1,6 @@
 #pragma once
-// The 80x25 text screen as a terminal shows it: code page 437 turned into UTF-8, attributes
-// into ANSI colours.
+// The 80x25 text screen as a terminal or a web page shows it: code page 437 turned into UTF-8,
+// attributes into ANSI colours or into classes of the page's style sheet.
 #include <cstdint>
 #include <string>
 
@@ -14,5 +14,10 @@ constexpr int kTextRows = 25;
 // so that the shell prompt lands where the cursor is. Trailing blanks on black are trimmed.
 // Attribute bit 7 (blink, as DOS sets it up) becomes ANSI blink.
 std::string textScreenAnsi(const uint8_t* cells, int cursorRow, int cursorColumn);
+
+// The whole screen as HTML for a <pre>: 25 lines of 80 characters, each run of one attribute a
+// <span class="fF bB"> with the CGA foreground F (0..15) and background B (0..7), plus class k
+// when the blink bit is set.
+std::string textScreenHtml(const uint8_t* cells);
 
 }  // namespace pc

@@ -32,6 +32,9 @@ constexpr auto kBusySleep = std::chrono::microseconds(500);
 
 struct ClockState {
     bool virtualTime = true;
+    bool refreshThread = true;
+    bool mainFlowTimer = false;  // real time without a thread: the refresh timer is started
+    uint64_t nextRefresh = 0;    // and this is the next refresh the main flow runs
     uint64_t virtualNow = 0;
     int presentCost = 1;
     uint32_t startTimeOfDay = 0;
@@ -89,6 +92,33 @@ void timerLoop() {
     }
 }
 
+// Without a timer thread the main flow runs the refreshes that came due, all of them after a
+// stall, as the thread catches up.
+void runDueRefreshes() {
+    if (!gClock.mainFlowTimer || gClock.inRefresh) return;
+    gClock.inRefresh = true;
+    for (uint64_t due = now() / kSamplesPerRefresh; gClock.nextRefresh <= due; ++gClock.nextRefresh) {
+        if (RefreshHandler handler = gHandler.load()) handler();
+    }
+    gClock.inRefresh = false;
+}
+
+// A wait of the main flow in real time; a host with its own way of passing time (one that must
+// hand control back to its event loop) gets the wait.
+void sleepUntil(SteadyClock::time_point t) {
+    void (*hostSleep)(uint32_t) = hostHooks().sleep;
+    if (!hostSleep || !onMainThread()) {
+        std::this_thread::sleep_until(t);
+        return;
+    }
+    // A host's timer may wake a little early: the wait lasts until `t` all the same.
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::microseconds>(t - SteadyClock::now()).count();
+        if (left <= 0) return;
+        hostSleep(uint32_t(left));
+    }
+}
+
 void joinTimer() {
     gTimerRunning.store(false);
     if (gTimer.joinable() && gTimer.get_id() != std::this_thread::get_id()) gTimer.join();
@@ -101,8 +131,9 @@ void realTimePoll() {
     if (hostHooks().pollEvents) hostHooks().pollEvents();
     SteadyClock::time_point t = SteadyClock::now();
     if (t - gClock.lastPoll >= kTightGap) gClock.streakStart = t;
-    if (t - gClock.streakStart >= kBusyAfter) std::this_thread::sleep_for(kBusySleep);
+    if (t - gClock.streakStart >= kBusyAfter) sleepUntil(t + kBusySleep);
     gClock.lastPoll = SteadyClock::now();  // the sleep does not break the streak
+    runDueRefreshes();
 }
 
 }  // namespace
@@ -112,6 +143,7 @@ void resetClock(const MachineConfig& config) {
     joinTimer();
     gClock = ClockState{};
     gClock.virtualTime = config.virtualTime;
+    gClock.refreshThread = config.refreshThread;
     gClock.presentCost = config.presentCost;
     gClock.startTimeOfDay = config.startTimeOfDay % kHundredthsPerDay;
 }
@@ -137,7 +169,13 @@ void poll() {
 
 void startRefreshTimer(RefreshHandler handler) {
     gHandler.store(handler);
-    if (gClock.virtualTime || gTimerRunning.load()) return;
+    if (gClock.virtualTime) return;
+    if (!gClock.refreshThread) {
+        if (!gClock.mainFlowTimer) gClock.nextRefresh = now() / kSamplesPerRefresh + 1;
+        gClock.mainFlowTimer = true;
+        return;
+    }
+    if (gTimerRunning.load()) return;
     if (gTimer.joinable()) gTimer.join();
     gTimerRunning.store(true);
     gTimer = std::thread(timerLoop);
@@ -145,6 +183,7 @@ void startRefreshTimer(RefreshHandler handler) {
 
 void stopRefreshTimer() {
     gHandler.store(nullptr);
+    if (!gClock.refreshThread) gClock.mainFlowTimer = false;
     joinTimer();
 }
 
@@ -154,7 +193,8 @@ uint64_t audioStartRefresh() { return gClock.audioStart; }
 
 void waitUntil(uint64_t sample) {
     if (!gClock.virtualTime) {
-        std::this_thread::sleep_until(hostTimeOf(sample));
+        sleepUntil(hostTimeOf(sample));
+        runDueRefreshes();
     } else if (!gClock.inRefresh) {
         stopIfRequested();
         advanceTo(sample);

@@ -1,7 +1,8 @@
 #pragma once
 // The one time source of the virtual PC. In real time it follows the host's steady clock and a
-// timer thread delivers the refresh callback; in virtual time (headless) time only moves when
-// the program polls, presents or waits, so a whole run is a pure function of its inputs.
+// timer thread (or the main flow itself) delivers the refresh callback; in virtual time
+// (headless) time only moves when the program polls, presents or waits, so a whole run is a
+// pure function of its inputs.
 #include <cstdint>
 
 namespace pc {
@@ -21,7 +22,9 @@ uint64_t now();
 void poll();
 
 // The refresh timer: `handler` runs once per display refresh, just before vertical retrace,
-// from the timer thread (real time) or synchronously inside poll/present (virtual time).
+// from the timer thread (real time), at the main flow's polls and waits (real time on a machine
+// without a refresh thread, see MachineConfig) or synchronously inside poll/present (virtual
+// time).
 using RefreshHandler = void (*)();
 void startRefreshTimer(RefreshHandler handler);
 void stopRefreshTimer();

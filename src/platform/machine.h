@@ -23,7 +23,9 @@ constexpr uint32_t kDefaultTimeOfDay = 12u * 60 * 60 * 100;  // 12:00:00.00 for 
 
 struct MachineConfig {
     const VideoCard* card = nullptr;   // null: the "default" card
-    bool virtualTime = true;           // false: real time with a timer thread
+    bool virtualTime = true;           // false: real time
+    bool refreshThread = true;         // real time: a timer thread runs the refresh handler; false:
+                                       // the main flow runs it at its polls and waits (no threads)
     int presentCost = 1;               // refreshes one present costs in virtual time
     uint32_t startTimeOfDay = kDefaultTimeOfDay;  // DOS time at power-on, hundredths since midnight
     uint32_t dataSegmentBase = 0;      // base of the program's flat data segment
@@ -43,6 +45,8 @@ struct HostHooks {
     void (*pollEvents)() = nullptr;           // real time, main thread, on every poll
     void (*presented)() = nullptr;            // a frame was presented (windows already flushed)
     void (*refreshed)(uint64_t index) = nullptr;  // virtual time crossed refresh `index`
+    void (*sleep)(uint32_t microseconds) = nullptr;  // real time, main thread: how a wait passes
+                                                     // (null: the thread sleeps)
 };
 void setHostHooks(const HostHooks& hooks);
 

@@ -58,4 +58,17 @@ TEST(TextScreen, CursorOutsideTheScreenIsClamped) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 24);
 }
 
+// The page's copy: every line whole, runs of one attribute in one span, markup escaped.
+TEST(TextScreenHtml, LinesRunsAndEscapes) {
+    Screen screen;
+    screen.put(0, 0, "<a&b>", 0x1E);
+    screen.put(0, 5, "\xC9\xCD", 0x8C);  // blinking bright red on black
+    std::string html = pc::textScreenHtml(screen.cells.data());
+    std::string first = html.substr(0, html.find('\n'));
+    EXPECT_EQ(first, "<span class=\"f14 b1\">&lt;a&amp;b&gt;</span><span class=\"f12 b0 k\">╔═</span>"
+                     "<span class=\"f7 b0\">" + std::string(73, ' ') + "</span>");
+    EXPECT_EQ(std::count(html.begin(), html.end(), '\n'), pc::kTextRows);
+    EXPECT_EQ(html.substr(html.size() - 8), "</span>\n");
+}
+
 }  // namespace

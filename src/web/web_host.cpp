@@ -1,0 +1,80 @@
+// The browser host: the machine in real time on the page's clock, on the page's one thread. The
+// refresh handler runs from the main flow's polls and waits, every wait and every present hands
+// control back to the browser (so nothing spins and the page stays alive), frames go to the
+// canvas, keys come from the page, and at exit the text screen is drawn in the page.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "host/keys.h"
+#include "host/local_time.h"
+#include "host/text_screen.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/memory.h"
+#include "web/page.h"
+
+namespace pc {
+namespace {
+
+struct WebHost {
+    std::vector<uint8_t> rgba;
+    double frameStart = 0;  // ms, when the program went back to work after the last frame
+    double slept = 0;       // ms spent in waits since then
+};
+
+WebHost gWeb;
+
+void sleepOnPage(uint32_t microseconds) {
+    double start = emscripten_get_now();
+    pageSleep(microseconds);
+    gWeb.slept += emscripten_get_now() - start;
+}
+
+void showFrame() {
+    Picture picture = displayedPicture();
+    if (picture.width == 0) return;
+    size_t pixels = size_t(picture.width) * size_t(picture.height);
+    gWeb.rgba.resize(pixels * 4);
+    for (size_t i = 0; i < pixels; ++i) {
+        gWeb.rgba[4 * i + 0] = picture.rgb[3 * i + 0];
+        gWeb.rgba[4 * i + 1] = picture.rgb[3 * i + 1];
+        gWeb.rgba[4 * i + 2] = picture.rgb[3 * i + 2];
+        gWeb.rgba[4 * i + 3] = 255;
+    }
+    double work = emscripten_get_now() - gWeb.frameStart - gWeb.slept;
+    pageShowFrame(gWeb.rgba.data(), picture.width, picture.height, work);
+    pageSleep(0);  // the browser draws the canvas
+    gWeb.frameStart = emscripten_get_now();
+    gWeb.slept = 0;
+}
+
+void showTextScreen() {
+    if (inTextMode() && graphicsModeSeen()) pageShowText(textScreenHtml(physical(0xB8000)).c_str());
+}
+
+}  // namespace
+
+void powerOn() {
+    MachineConfig config;
+    config.virtualTime = false;
+    config.refreshThread = false;
+    config.startTimeOfDay = localTimeOfDay();
+    resetMachine(config);
+    HostHooks hooks;
+    hooks.presented = showFrame;
+    hooks.sleep = sleepOnPage;
+    setHostHooks(hooks);
+    gWeb.frameStart = emscripten_get_now();
+    std::atexit(showTextScreen);
+}
+
+}  // namespace pc
+
+// A key from the page: a printable ASCII character as itself, other keys by their names in
+// host/keys.h. Unknown names are dropped.
+extern "C" EMSCRIPTEN_KEEPALIVE void webKey(const char* name) {
+    int key = name[0] && !name[1] && name[0] > 32 && name[0] < 127 ? name[0] : pc::keyByName(name);
+    if (key >= 0) pc::pushKey(key);
+}
