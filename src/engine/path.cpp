@@ -33,6 +33,10 @@ float unwrap(float p, float q) {
     return q;
 }
 
+// Scenes count time as an unsigned 32-bit number of refreshes, 70 a second: a key later than
+// that count can reach is never reached, and the scene waiting for it never ends.
+constexpr double kLatestKeyTime = 4294967295.0 / 70.0;
+
 // The six interpolated values of a key: x, y, z, a, b, c.
 void valuesOf(const PathKey& k, float v[6]) {
     v[0] = k.x;
@@ -56,6 +60,13 @@ int Path::load(const char* fileName) {
     float dt;
     while (ZPfscanf(file, "%g %g %g %g %g %g %g", &dt, &k.x, &k.y, &k.z, &k.a, &k.b, &k.c) == 7) {
         k.time = read.empty() ? dt : read.back().time + dt;
+        // Time runs forward: a step back, one without end or one past any reachable time
+        // means a damaged file, whose path ends at the key before.
+        if (!(dt >= 0) || !(double(k.time) <= kLatestKeyTime)) {
+            ZPfprintf(ZPstderr, "Warning: Path \"%s\" ends before key %d (time step %g)\n", fileName,
+                      int(read.size()) + 1, double(dt));
+            break;
+        }
         read.push_back(k);
     }
     ZPfclose(file);

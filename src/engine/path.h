@@ -20,6 +20,8 @@ struct Path {
     ~Path() { delete[] keys; }
 
     // 0 when the file cannot be opened (the keys stay); else the file's keys replace them and 1.
+    // A negative or endless time step, or a key no frame count can reach, ends the keys before
+    // it with a warning.
     int load(const char* fileName);
     // Rotation and translation at time t (seconds); with fewer than two keys m is left alone.
     void evaluate(float t, Matrix& m) const;

@@ -1,5 +1,7 @@
 #include "gfx2d/palette.h"
 
+#include <algorithm>
+
 #include "pack/pack_file.h"
 
 Palette::Palette(int n) : count(n), entries(new RGB[n]) {}
@@ -14,8 +16,9 @@ int Palette::load(const char* name) {
     if (!file) return 0;
     int low = ZPgetc(file);
     int high = ZPgetc(file);
-    // A file that ends inside its count holds no palette; a short body reads as 255.
-    count = (low < 0 || high < 0) ? 0 : low | high << 8;
+    // A file that ends inside its count holds no palette; a short body reads as 255. The display
+    // has 256 colours: a count above that is a damaged file, read as far as a palette goes.
+    count = (low < 0 || high < 0) ? 0 : std::min(low | high << 8, kMaxEntries);
     entries = count ? new RGB[count] : nullptr;
     for (int i = 0; i < count; i++) {
         entries[i].r = uint8_t(ZPgetc(file));

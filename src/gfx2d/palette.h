@@ -22,7 +22,8 @@ struct Palette {
     const RGB* entry(int i) const { return &entries[i]; }
 
     // Reads a ".bpl" file: 1 on success, 0 (and an empty palette) when it cannot be opened.
-    // Entries past the end of the file read as 255.
+    // Entries past the end of the file read as 255; at most kMaxEntries are read.
+    static constexpr int kMaxEntries = 256;
     int load(const char* name);
     // Index of the entry closest to the colour; lowest index on ties, stops at an exact match.
     // 0 for an empty palette.

@@ -1,5 +1,6 @@
 #include "gfx2d/picture.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -7,6 +8,19 @@
 #include "video/screen.h"
 
 Picture::~Picture() { delete[] pixels; }
+
+namespace {
+
+// Bytes from the read position to the end of the file; -1 when the file cannot tell.
+long bytesLeft(PackFile* file) {
+    long here = ZPftell(file);
+    if (here < 0 || ZPfseek(file, 0, SEEK_END) != 0) return -1;
+    long end = ZPftell(file);
+    if (ZPfseek(file, here, SEEK_SET) != 0 || end < here) return -1;
+    return end - here;
+}
+
+}  // namespace
 
 void readPicture(const char* name, Picture& picture) {
     delete[] picture.pixels;
@@ -20,8 +34,9 @@ void readPicture(const char* name, Picture& picture) {
         int width = bytes[0] | bytes[1] << 8;
         int height = bytes[2] | bytes[3] << 8;
         size_t size = size_t(width) * size_t(height);
-        // A damaged header can ask for up to 4 GB: no memory for it is an empty picture too.
-        auto* pixels = new (std::nothrow) uint8_t[size];
+        // The header alone must not decide the allocation: a damaged one asks for up to 4 GB.
+        long left = bytesLeft(file);
+        auto* pixels = left >= 0 && size <= size_t(left) ? new (std::nothrow) uint8_t[size] : nullptr;
         if (pixels && (ZPfread(pixels, size, 1, file) == 1 || size == 0)) {
             picture.width = width;
             picture.height = height;

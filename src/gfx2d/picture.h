@@ -16,7 +16,8 @@ struct Picture {
 };
 
 // Reads a ".raw" picture through the file layer. A file that cannot be opened, or one whose
-// pixels are cut short, gives an empty picture (0 x 0, no pixels), which draws nothing.
+// pixels are cut short, gives an empty picture (0 x 0, no pixels), which draws nothing; the
+// size is checked against the file before anything is allocated.
 void readPicture(const char* name, Picture& picture);
 
 // The high-resolution variant when the screen is at least 640x480, else the low one.

@@ -1,5 +1,7 @@
 #include "platform/sound_module.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,12 +15,20 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// Far above any S3M: the format's own tracker saved at most 99 samples and 100 patterns of
+// 64 KB each.
+constexpr size_t kMaxModuleBytes = size_t(16) << 20;
+
+// Only a regular file is read (a device or a pipe may never end), and only up to the limit.
 int readWholeFile(const char* fileName, std::vector<char>& bytes) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName, "rb"));
     if (!file) return kFileOpenFailed;
+    struct stat st;
+    if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) return kFileOpenFailed;
     char chunk[16384];
     for (;;) {
         size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+        if (bytes.size() + got > kMaxModuleBytes) return kBadModule;
         bytes.insert(bytes.end(), chunk, chunk + got);
         if (got < sizeof chunk) break;
     }

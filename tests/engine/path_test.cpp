@@ -102,6 +102,43 @@ TEST_F(Paths, NotANumberStaysWithinTheKeys) {
     at(std::nanf(""));
 }
 
+// A time step no path can mean ends the path at the key before, with one warning; every other
+// step, zero included, is kept. Without this, one such key makes its scene last for ever.
+TEST_F(Paths, TimeStepsThatCannotBeMeantEndThePath) {
+    const std::string first = "0 0 0 0 0 0 0\n1 1 0 0 0 0 0\n";
+    const std::string last = "1 9 0 0 0 0 0\n";
+    struct Case {
+        std::string text;
+        int count;
+        const char* warning;  // "" for none
+    };
+    const Case cases[] = {
+        {first + "inf 2 0 0 0 0 0\n" + last, 2, "ends before key 3 (time step inf)"},
+        {first + "-inf 2 0 0 0 0 0\n" + last, 2, "ends before key 3 (time step -inf)"},
+        {first + "nan 2 0 0 0 0 0\n" + last, 2, "ends before key 3 (time step nan)"},
+        {first + "-1 2 0 0 0 0 0\n" + last, 2, "ends before key 3 (time step -1)"},
+        {first + "1e30 2 0 0 0 0 0\n" + last, 2, "ends before key 3 (time step 1e+30)"},
+        {"inf 0 0 0 0 0 0\n" + last, 0, "ends before key 1 (time step inf)"},
+        {"-0.5 0 0 0 0 0 0\n" + last, 0, "ends before key 1 (time step -0.5)"},
+        // The last time a 32-bit count of refreshes reaches is 4294967295 / 70 s.
+        {first + "61356670 2 0 0 0 0 0\n", 3, ""},
+        {first + "61356670 2 0 0 0 0 0\n10 3 0 0 0 0 0\n", 3, "ends before key 4 (time step 10)"},
+        {first + "0 2 0 0 0 0 0\n-0 3 0 0 0 0 0\n" + last, 5, ""},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(load(c.text), 1);
+        std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(path.count, c.count) << c.text;
+        if (*c.warning) {
+            EXPECT_EQ(warning, "Warning: Path \"" + dir.file("p.pth") + "\" " + c.warning + "\n") << c.text;
+        } else {
+            EXPECT_EQ(warning, "") << c.text;
+        }
+        for (int i = 1; i < path.count; ++i) EXPECT_GE(path.keys[i].time, path.keys[i - 1].time) << c.text;
+    }
+}
+
 TEST_F(Paths, FewKeysAndBadFiles) {
     Matrix untouched;
     identity(untouched);

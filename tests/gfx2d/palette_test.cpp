@@ -50,6 +50,21 @@ TEST_F(PaletteLoad, FileShorterThanItsCountIsEmpty) {
     }
 }
 
+// The display has 256 colours: a larger count is cut there, whatever the file holds behind it.
+TEST_F(PaletteLoad, AtMostTwoHundredFiftySixEntries) {
+    std::vector<RGB> colours;
+    for (int i = 0; i < 300; i++) colours.push_back(RGB{uint8_t(i), uint8_t(i >> 8), 7});
+    for (int announced : {257, 300, 65535}) {
+        writeFile("big.bpl", bplBytes(announced, colours));
+        Palette p;
+        ASSERT_EQ(p.load("big.bpl"), 1);
+        ASSERT_EQ(p.size(), 256) << announced;
+        EXPECT_EQ(p.entry(255)->r, 255) << announced;
+        EXPECT_EQ(p.entry(255)->b, 7) << announced;
+        EXPECT_EQ(p.nearest(RGB{0, 1, 7}), 0) << "no entry past 255 to find: " << announced;
+    }
+}
+
 void fill(Palette& p, const std::vector<RGB>& colours) {
     for (size_t i = 0; i < colours.size(); i++) *p.entry(int(i)) = colours[i];
 }

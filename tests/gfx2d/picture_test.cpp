@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "gfx2d/picture.h"
 #include "gfx2d_fixture.h"
 
@@ -37,6 +41,44 @@ TEST_F(PictureRead, MissingOrCutShortIsEmptyAndDrawsNothing) {
         TestScreen t(8, 8, 3);
         placePicture(t.screen, picture);
         EXPECT_EQ(t.pixels, Bytes(64, 3)) << name;
+    }
+}
+
+// The most address space the process ever had, in KB: a large allocation shows here even when
+// it is never touched and is freed at once.
+long peakAddressSpaceKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmPeak:", 0) == 0) return std::atol(line.c_str() + 7);
+    }
+    return -1;
+}
+
+// A header larger than its file is found out before anything is allocated; one that the file
+// holds reads as before, also with bytes to spare behind the pixels.
+TEST_F(PictureRead, TheHeaderIsCheckedAgainstTheFileBeforeAllocating) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"huge.raw", rawBytes(65535, 65535, Bytes(4096, 1)), 0, 0},
+        {"wide.raw", rawBytes(65535, 2, Bytes(65535 * 2 - 1, 1)), 0, 0},
+        {"exact.raw", rawBytes(300, 200, Bytes(300 * 200, 5)), 300, 200},
+        {"spare.raw", rawBytes(2, 2, Bytes(9, 5)), 2, 2},
+        {"none.raw", rawBytes(0, 7, Bytes{}), 0, 7},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.name, c.bytes);
+        long before = peakAddressSpaceKb();
+        Picture picture;
+        readPicture(c.name, picture);
+        long grown = peakAddressSpaceKb() - before;
+        EXPECT_EQ(picture.width, c.width) << c.name;
+        EXPECT_EQ(picture.height, c.height) << c.name;
+        EXPECT_EQ(picture.pixels != nullptr, c.width > 0 || c.height > 0) << c.name;
+        EXPECT_LT(grown, 64 * 1024) << c.name << ": " << grown << " KB more address space";
     }
 }
 

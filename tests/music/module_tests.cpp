@@ -2,6 +2,9 @@
 // kit goes on playing the next module.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "music/music.h"
 #include "music/sound_fixture.h"
 #include "support/temp_dir.h"
@@ -35,7 +38,17 @@ struct BadFile {
     const char* name;
     std::vector<uint8_t> bytes;
     int error;
+    void (*make)(const std::string& path) = nullptr;  // in place of writing the bytes
 };
+
+// Larger than any module is read: the file is sparse, so it costs no disk.
+void makeHuge(const std::string& path) {
+    std::ofstream{path};
+    std::filesystem::resize_file(path, (size_t(16) << 20) + 1);
+}
+void makeFolder(const std::string& path) { std::filesystem::create_directory(path); }
+// A device that never ends: reading it whole would take all memory.
+void makeEndless(const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }
 
 std::vector<BadFile> badFiles() {
     std::vector<uint8_t> s3m = soundtest::composeModule();
@@ -47,13 +60,17 @@ std::vector<BadFile> badFiles() {
         {"garbage.s3m", garbage, sound::kBadModule},
         {"header-only.s3m", {s3m.begin(), s3m.begin() + 40}, sound::kBadModule},
         {"protracker.s3m", soundtest::composeProTrackerModule(), sound::kNotS3M},
+        {"huge.s3m", {}, sound::kBadModule, makeHuge},
+        {"folder.s3m", {}, sound::kFileOpenFailed, makeFolder},
+        {"endless.s3m", {}, sound::kFileOpenFailed, makeEndless},
     };
 }
 
 TEST_F(ModuleTest, UnusableFilesGiveTheirCodeSilentlyAndTheNextModuleStillPlays) {
     for (const BadFile& bad : badFiles()) {
         std::string path = dir.file(bad.name);
-        if (bad.error != sound::kFileOpenFailed) soundtest::writeFile(path, bad.bytes);
+        if (bad.make) bad.make(path);
+        else if (bad.error != sound::kFileOpenFailed) soundtest::writeFile(path, bad.bytes);
         MusicModule* module = nullptr;
         ::testing::internal::CaptureStderr();
         ::testing::internal::CaptureStdout();
