@@ -19,6 +19,7 @@
 #include "scenes/screen_camera.h"
 #include "scenes/water.h"
 #include "shell/keyboard.h"
+#include "shell/scene_name.h"
 #include "shell/timing.h"
 #include "video/display.h"
 #include "video/fade.h"
@@ -201,7 +202,9 @@ void cityScene(Screen& screen) {
     setPalette(screen, city.palette);
     firstFlight(screen, city);
 
+    noteScene("park");
     parkScene(screen);
+    noteScene("city, second flight");
     clearScreen(screen);
     presentScreen(screen);
     city.cameraPath.load("city2.pth");

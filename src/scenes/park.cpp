@@ -19,6 +19,7 @@
 #include "scenes/screen_camera.h"
 #include "scenes/water.h"
 #include "shell/keyboard.h"
+#include "shell/scene_name.h"
 #include "shell/timing.h"
 #include "video/display.h"
 #include "video/fade.h"
@@ -103,5 +104,6 @@ void parkScene(Screen& screen) {
     initWaterMaterial(world.findMaterial("water"), palette);
     clearScreen(screen);
     flyThrough(screen, world, *camera, path, palette, work);
+    noteScene("ball");
     ballScene(screen);
 }

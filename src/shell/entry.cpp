@@ -6,33 +6,11 @@
 #include "music/music.h"
 #include "pack/archive.h"
 #include "platform/host.h"
-#include "scenes/city.h"
-#include "scenes/end_screens.h"
-#include "scenes/hall.h"
-#include "scenes/intro.h"
-#include "scenes/wormhole.h"
+#include "scenes/sequence.h"
 #include "shell/command_line.h"
 #include "shell/quit.h"
 #include "shell/timing.h"
 #include "video/display.h"
-
-namespace {
-
-// Loads a module and plays it; null when it did not load, so that its scenes run silently.
-MusicModule* startModule(const char* name) {
-    MusicModule* module = nullptr;
-    if (loadMusic(name, &module) != 0) return nullptr;
-    playMusic(module);
-    return module;
-}
-
-void endModule(MusicModule* module) {
-    if (!module) return;
-    stopMusic(module);
-    freeMusic(module);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     pc::powerOn();
@@ -55,20 +33,6 @@ int main(int argc, char** argv) {
     startFrameCounter();
     loadFont(screen);
 
-    MusicModule* module = startModule("mod1.s3m");
-    introScene(screen);
-    endModule(module);
-
-    module = startModule("mod2.s3m");
-    // Scene calls: wormhole and tunnel, then the city (which runs the park and the ball).
-    wormholeScene(screen);
-    cityScene(screen);
-    endModule(module);
-
-    startModule("mod3.s3m");  // left playing: quitDemo closes the kit
-    // Scene call: hall with the greetings.
-    hallScene(screen);
-    endScreensScene(screen);
-
+    playSequence(screen);
     quitDemo();
 }

@@ -1,0 +1,170 @@
+// The time-demo: the whole sequence headless and flat out at one size, with each scene's presents
+// and the mean and 99th-percentile cost of its frames (wall time from one present to the next),
+// also as multiples of a frame that only clears the back buffer and presents it, measured in the
+// same run. Virtual time makes the run render exactly the frames a 70 Hz run would.
+//
+//     bench_timedemo [320x200 | 640x480 | 800x600]      (default 800x600)
+//
+// Needs the `data` target built; runs from the data folder as the demo does.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gfx2d/font.h"
+#include "host/session.h"
+#include "music/music.h"
+#include "pack/archive.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "platform/video_card.h"
+#include "scenes/sequence.h"
+#include "shell/scene_name.h"
+#include "shell/timing.h"
+#include "video/display.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Mode {
+    const char* size;
+    const char* card;
+    int videoRequest;
+};
+constexpr Mode kModes[] = {{"320x200", "default", 0}, {"640x480", "default", 2}, {"800x600", "svga800", 2}};
+
+constexpr int kUnitFrames = 1000;
+
+struct SceneFrames {
+    std::string name;
+    std::vector<double> seconds;  // one per present
+};
+
+struct Run {
+    Clock::time_point powerOn;
+    Clock::time_point lastPresent;
+    double startup = -1;  // power-on to the first present
+    std::vector<SceneFrames> scenes;
+};
+
+Run gRun;
+
+double since(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+void timePresent() {
+    const Clock::time_point now = Clock::now();
+    if (gRun.startup < 0) {
+        gRun.startup = since(gRun.powerOn, now);
+        gRun.lastPresent = gRun.powerOn;
+    }
+    const char* name = currentScene();
+    if (gRun.scenes.empty() || gRun.scenes.back().name != name) gRun.scenes.push_back({name, {}});
+    gRun.scenes.back().seconds.push_back(since(gRun.lastPresent, now));
+    gRun.lastPresent = now;
+}
+
+struct Summary {
+    size_t count = 0;
+    double mean = 0;
+    double p99 = 0;
+};
+
+Summary summarize(std::vector<double> seconds) {
+    Summary s;
+    s.count = seconds.size();
+    if (seconds.empty()) return s;
+    for (double t : seconds) s.mean += t;
+    s.mean /= double(seconds.size());
+    std::sort(seconds.begin(), seconds.end());
+    s.p99 = seconds[(seconds.size() * 99 + 99) / 100 - 1];
+    return s;
+}
+
+// kUnitFrames frames of clearing and presenting, each timed alone.
+Summary clearPresentUnit() {
+    pc::setHostHooks(pc::HostHooks{});
+    std::vector<double> seconds;
+    for (int i = 0; i < kUnitFrames; ++i) {
+        const Clock::time_point start = Clock::now();
+        clearScreen(screen);
+        presentScreen(screen);
+        seconds.push_back(since(start, Clock::now()));
+    }
+    return summarize(std::move(seconds));
+}
+
+void printRow(const char* name, const Summary& s, const Summary& unit) {
+    std::printf("%-22s %8zu %10.3f %10.3f %10.1f %10.1f\n", name, s.count, s.mean * 1e3, s.p99 * 1e3,
+                s.mean / unit.mean, s.p99 / unit.mean);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* size = argc > 1 ? argv[1] : "800x600";
+    const Mode* mode = nullptr;
+    for (const Mode& m : kModes) {
+        if (std::strcmp(m.size, size) == 0) mode = &m;
+    }
+    if (!mode || argc > 2) {
+        std::fprintf(stderr, "usage: %s [320x200 | 640x480 | 800x600]\n", argv[0]);
+        return 2;
+    }
+    std::error_code failure;
+    std::filesystem::current_path(VANTORIN_DATA_DIR, failure);
+    if (failure) {
+        std::fprintf(stderr, "no %s: build the data target\n", VANTORIN_DATA_DIR);
+        return 1;
+    }
+
+    gRun.powerOn = Clock::now();
+    pc::HostSettings settings;
+    settings.card = pc::findCard(mode->card);
+    std::string error;
+    if (!pc::powerOnWith(settings, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    pc::HostHooks hooks;
+    hooks.presented = timePresent;
+    pc::setHostHooks(hooks);
+    PackArchive archive;
+    archive.open("vantorin.dat");
+    Options options;
+    options.videoRequest = mode->videoRequest;
+    initSound(options);
+    initDisplay(options);
+    startFrameCounter();
+    loadFont(screen);
+
+    const uint64_t virtualStart = pc::now();
+    const Clock::time_point wallStart = Clock::now();
+    playSequence(screen);
+    const double wall = since(wallStart, Clock::now());
+    const double virtualSeconds = double(pc::now() - virtualStart) / pc::kSampleRate;
+
+    const Summary unit = clearPresentUnit();
+    std::printf("%dx%d, clear+present: mean %.3f ms, p99 %.3f ms over %d frames\n\n", screen.width,
+                screen.height, unit.mean * 1e3, unit.p99 * 1e3, kUnitFrames);
+    std::printf("%-22s %8s %10s %10s %10s %10s\n", "scene", "presents", "mean ms", "p99 ms", "mean/unit",
+                "p99/unit");
+    std::vector<double> all;
+    for (const SceneFrames& scene : gRun.scenes) {
+        printRow(scene.name.empty() ? "(start-up)" : scene.name.c_str(), summarize(scene.seconds), unit);
+        all.insert(all.end(), scene.seconds.begin(), scene.seconds.end());
+    }
+    printRow("whole run", summarize(all), unit);
+    std::printf("\n%.1f s of virtual time in %.2f s: %.1fx real time; start-up to the first present %.1f ms\n",
+                virtualSeconds, wall, virtualSeconds / wall, gRun.startup * 1e3);
+
+    stopFrameCounter();
+    closeDisplay();
+    closeSound();
+    pc::powerOff(nullptr);
+    return 0;
+}
