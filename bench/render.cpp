@@ -135,11 +135,9 @@ void filler(benchmark::State& state) {
         }
         faces[f].material = m;
     }
-    void (*fill)(Face&, Camera&) = kind == flat          ? fillFlat
-                                   : kind == slide       ? fillGouraudSlide
-                                   : kind == colorMapped ? fillGouraudColorMap
-                                   : kind == textureFlat ? fillTextureFlat
-                                                         : fillTextureGouraud;
+    using Fill = void (*)(Face&, Camera&);
+    const Fill fillers[] = {fillFlat, fillGouraudSlide, fillGouraudColorMap, fillTextureFlat, fillTextureGouraud};
+    const Fill fill = fillers[kind];
     timed(state, s, [&] {
         fill(faces[0], *camera);
         fill(faces[1], *camera);

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "render/fillers.h"
 #include "render/fixed_point.h"
+#include "render/row_coverage.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr int keyBits = 16;
 struct DepthScratch {
     std::vector<DepthEntry> entries;
     std::vector<DepthEntry> spare;
+    RowCoverage coverage;
 };
 
 DepthScratch& scratch() {
@@ -26,16 +28,18 @@ DepthScratch& scratch() {
     return buffers;
 }
 
-using Filler = void (*)(Face&, Camera&);
+using Filler = void (*)(Face&, Camera&, RowCoverage*);
 
 Filler fillerFor(const Material* material) {
     if (!material) return nullptr;
     if (material->surfaceModel == 0) {
         if (material->shadingModel != 2) return fillFlat;
-        return material->colorMap ? fillGouraudColorMap : fillGouraudSlide;
+        if (material->colorMap) return fillGouraudColorMap;
+        return fillGouraudSlide;
     }
     if (material->surfaceModel == 1 && material->colorMap) {
-        return material->shadingModel == 2 ? fillTextureGouraud : fillTextureFlat;
+        if (material->shadingModel == 2) return fillTextureGouraud;
+        return fillTextureFlat;
     }
     return nullptr;
 }
@@ -100,8 +104,12 @@ void drawFaces(Camera& camera) {
     quantizeDepths(entries.data(), count);
     if (buffers.spare.size() < entries.size()) buffers.spare.resize(entries.size());
     const DepthEntry* sorted = sortByKey(entries.data(), buffers.spare.data(), count);
-    for (int i = 0; i < count; ++i) {
+    // Near to far, each face filling only what nearer ones left open: the pixels the far-to-near
+    // order gives, without drawing what it would paint over.
+    RowCoverage& coverage = buffers.coverage;
+    coverage.reset(camera.width, camera.height);
+    for (int i = count - 1; i >= 0 && !coverage.allFull(); --i) {
         Face& face = *sorted[i].face;
-        if (Filler fill = fillerFor(face.material)) fill(face, camera);
+        if (Filler fill = fillerFor(face.material)) fill(face, camera, &coverage);
     }
 }

@@ -13,7 +13,8 @@ struct DepthEntry {
 
 // Collects the faces that survived projection (meshes in list order, faces in array order),
 // sorts them by descending key, equal keys in collection order, and fills each with the filler
-// its material selects.
+// its material selects. The picture is that of filling them in that order; they are filled in
+// the reverse one, each only where no nearer face has drawn.
 void drawFaces(Camera& camera);
 
 // key = (depth - min) * 65535 / (max - min), truncated; all 0 when every depth is the same.

@@ -17,8 +17,8 @@ constexpr double slideScale = 29.0;
 constexpr double rowScale = 31.0;
 constexpr int brightestRow = 31;
 
-FillTarget targetOf(const Camera& camera) {
-    return {camera.buffer, camera.width, camera.height, camera.pitch};
+FillTarget targetOf(const Camera& camera, RowCoverage* coverage) {
+    return {camera.buffer, camera.width, camera.height, camera.pitch, coverage};
 }
 
 ScreenPoint positionOf(const Face& face, int k) { return {face.v[k]->screenX, face.v[k]->screenY}; }
@@ -62,7 +62,7 @@ std::array<int32_t, 2> textureCoordinates(const Face& face, int k) { return {fac
 
 }  // namespace
 
-void fillFlat(Face& face, Camera& camera) {
+void fillFlat(Face& face, Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     int color;
     if (material.shadingModel == 0) {
@@ -74,30 +74,30 @@ void fillFlat(Face& face, Camera& camera) {
                     ->table[rowOf(scaledLight(face.n[0]->light, rowScale))][material.baseColor & 255];
     }
     const uint8_t pixel = static_cast<uint8_t>(color);
-    scanConvert<0>(targetOf(camera), cornersOf<0>(face, [](int) { return std::array<int32_t, 0>{}; }),
+    scanConvert<0>(targetOf(camera, coverage), cornersOf<0>(face, [](int) { return std::array<int32_t, 0>{}; }),
                    [pixel](uint8_t* row, int xl, int xr, const Interpolants<0>&, const Interpolants<0>&) {
                        std::memset(row + xl, pixel, static_cast<size_t>(xr - xl + 1));
                    });
 }
 
-void fillGouraudSlide(Face& face, Camera& camera) {
+void fillGouraudSlide(Face& face, Camera& camera, RowCoverage* coverage) {
     const int base = face.material->baseColor;
     const auto corner = cornersOf<1>(
         face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.n[k]->light, slideScale, base)}; });
-    scanConvert<1>(targetOf(camera), corner,
+    scanConvert<1>(targetOf(camera, coverage), corner,
                    [](uint8_t* row, int xl, int xr, Interpolants<1> c, const Interpolants<1>& gradient) {
                        for (int x = xl; x <= xr; ++x, c[0] += gradient[0])
                            row[x] = static_cast<uint8_t>(c[0] >> 8);
                    });
 }
 
-void fillGouraudColorMap(Face& face, Camera& camera) {
+void fillGouraudColorMap(Face& face, Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     uint8_t ramp[brightestRow + 1];
     for (int r = 0; r <= brightestRow; ++r) ramp[r] = material.colorMap->table[r][material.baseColor & 255];
     const auto corner = cornersOf<1>(
         face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.n[k]->light, rowScale)}; });
-    scanConvert<1>(targetOf(camera), corner,
+    scanConvert<1>(targetOf(camera, coverage), corner,
                    [&ramp](uint8_t* row, int xl, int xr, Interpolants<1> c, const Interpolants<1>& gradient) {
                        for (int x = xl; x <= xr; ++x, c[0] += gradient[0]) row[x] = ramp[(c[0] >> 8) & 31];
                    });
@@ -105,24 +105,45 @@ void fillGouraudColorMap(Face& face, Camera& camera) {
 
 namespace {
 
-template <bool transparent>
-void walkTextureFlat(Face& face, Camera& camera, const TextureSampler& texture, const uint8_t* shade) {
+void walkTextureFlat(const FillTarget& target, const Face& face, const TextureSampler& texture, const uint8_t* shade) {
     scanConvert<2>(
-        targetOf(camera), cornersOf<2>(face, [&](int k) { return textureCoordinates(face, k); }),
+        target, cornersOf<2>(face, [&](int k) { return textureCoordinates(face, k); }),
         [&](uint8_t* row, int xl, int xr, const Interpolants<2>& start, const Interpolants<2>& gradient) {
             const TextureSampler sample = texture;  // locals stay in registers
             const uint32_t du = gradient[0], dv = gradient[1];
             uint32_t u = start[0], v = start[1];
+            for (int x = xl; x <= xr; ++x, u += du, v += dv) row[x] = shade[sample(u, v)];
+        });
+}
+
+// Texel 0 leaves the pixel alone; the runs of pixels written are reported to `claim`.
+void walkTransparentTextureFlat(const FillTarget& target, const Face& face, const TextureSampler& texture,
+                                const uint8_t* shade) {
+    scanConvert<2, ClaimMode::written>(
+        target, cornersOf<2>(face, [&](int k) { return textureCoordinates(face, k); }),
+        [&](uint8_t* row, int xl, int xr, const Interpolants<2>& start, const Interpolants<2>& gradient,
+            auto&& claim) {
+            const TextureSampler sample = texture;
+            const uint32_t du = gradient[0], dv = gradient[1];
+            uint32_t u = start[0], v = start[1];
+            int runStart = -1;
             for (int x = xl; x <= xr; ++x, u += du, v += dv) {
                 const uint8_t texel = sample(u, v);
-                if (!transparent || texel != 0) row[x] = shade[texel];
+                if (texel != 0) {
+                    row[x] = shade[texel];
+                    if (runStart < 0) runStart = x;
+                } else if (runStart >= 0) {
+                    claim(runStart, x - 1);
+                    runStart = -1;
+                }
             }
+            if (runStart >= 0) claim(runStart, xr);
         });
 }
 
 }  // namespace
 
-void fillTextureFlat(Face& face, Camera& camera) {
+void fillTextureFlat(Face& face, Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     TextureSampler texture;
     if (!makeSampler(material, texture)) return;
@@ -130,9 +151,9 @@ void fillTextureFlat(Face& face, Camera& camera) {
         material.shadingModel != 0 ? rowOf(scaledLight(face.n[0]->light, rowScale)) : brightestRow;
     const uint8_t* shade = material.colorMap->table[row];
     if (material.transparent) {
-        walkTextureFlat<true>(face, camera, texture, shade);
+        walkTransparentTextureFlat(targetOf(camera, coverage), face, texture, shade);
     } else {
-        walkTextureFlat<false>(face, camera, texture, shade);
+        walkTextureFlat(targetOf(camera, coverage), face, texture, shade);
     }
 }
 
@@ -164,7 +185,7 @@ bool lightStaysOnRows(int xl, int xr, uint32_t start, uint32_t gradient) {
 
 }  // namespace
 
-void fillTextureGouraud(Face& face, Camera& camera) {
+void fillTextureGouraud(Face& face, Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     TextureSampler texture;
     if (!makeSampler(material, texture)) return;
@@ -173,7 +194,7 @@ void fillTextureGouraud(Face& face, Camera& camera) {
         return std::array<int32_t, 3>{scaledLight(face.n[k]->light, rowScale), face.uv[k].u, face.uv[k].v};
     });
     scanConvert<3>(
-        targetOf(camera), corner,
+        targetOf(camera, coverage), corner,
         [&](uint8_t* row, int xl, int xr, const Interpolants<3>& start, const Interpolants<3>& gradient) {
             if (lightStaysOnRows(xl, xr, start[0], gradient[0])) {
                 textureGouraudSpan<false>(row, xl, xr, start, gradient, texture, table);

@@ -2,16 +2,27 @@
 // The five triangle fillers. Each writes the face's covered pixels into the camera's buffer,
 // overwriting what is there (painter's order, no depth test). Light values are taken from the
 // face's normals and expected within 0..1.
+//
+// Given a RowCoverage (faces drawn near to far), a filler writes only the pixels no earlier face
+// claimed and claims those it writes; the result is that of drawing far to near without one.
+class RowCoverage;
 struct Face;
 struct Camera;
 
 // Solid colour: the ramp's brightest entry or the base colour unshaded, else one light level.
-void fillFlat(Face& face, Camera& camera);
+void fillFlat(Face& face, Camera& camera, RowCoverage* coverage);
 // Gouraud along the palette ramp that starts at the base colour (29 steps for light 0..1).
-void fillGouraudSlide(Face& face, Camera& camera);
+void fillGouraudSlide(Face& face, Camera& camera, RowCoverage* coverage);
 // Gouraud through the colour map's column of the base colour.
-void fillGouraudColorMap(Face& face, Camera& camera);
-// Texture through one colour-map row per face; texel 0 is skipped when transparent.
-void fillTextureFlat(Face& face, Camera& camera);
+void fillGouraudColorMap(Face& face, Camera& camera, RowCoverage* coverage);
+// Texture through one colour-map row per face; texel 0 is skipped (and claims nothing) when
+// transparent.
+void fillTextureFlat(Face& face, Camera& camera, RowCoverage* coverage);
 // Texture through an interpolated colour-map row; texel 0 is drawn like any other.
-void fillTextureGouraud(Face& face, Camera& camera);
+void fillTextureGouraud(Face& face, Camera& camera, RowCoverage* coverage);
+
+inline void fillFlat(Face& face, Camera& camera) { fillFlat(face, camera, nullptr); }
+inline void fillGouraudSlide(Face& face, Camera& camera) { fillGouraudSlide(face, camera, nullptr); }
+inline void fillGouraudColorMap(Face& face, Camera& camera) { fillGouraudColorMap(face, camera, nullptr); }
+inline void fillTextureFlat(Face& face, Camera& camera) { fillTextureFlat(face, camera, nullptr); }
+inline void fillTextureGouraud(Face& face, Camera& camera) { fillTextureGouraud(face, camera, nullptr); }

@@ -12,6 +12,11 @@
 // called for every non-empty span with 0 <= xl <= xr < width. Interpolants are 8.8 values in
 // wrap-around 32-bit arithmetic, so a writer only ever looks at their low bits.
 //
+// With a RowCoverage in the target (faces drawn near to far) the writer is called once per
+// uncovered gap of a span, its interpolants advanced to the gap's first column, and the gap is
+// claimed whole; a writer that leaves some pixels unwritten (ClaimMode::written) gets a trailing
+// claim(a, b) through which it reports the runs it did write, left to right.
+//
 // Edge x positions are 64-bit and the gradient products are formed in 64 bits: corners projected
 // far outside the buffer cannot overflow, and on-screen triangles get the 32-bit results.
 
@@ -23,13 +28,17 @@
 #include <utility>
 
 #include "render/fixed_point.h"
+#include "render/row_coverage.h"
 
 struct FillTarget {
     uint8_t* buffer;
     int width;
     int height;
     int pitch;
+    RowCoverage* coverage = nullptr;  // null: every span is written whole
 };
+
+enum class ClaimMode { span, written };
 
 struct ScreenPoint {
     int x;
@@ -81,9 +90,36 @@ void advance(Edge<N>& edge) {
     for (int i = 0; i < N; ++i) edge.value[i] += edge.valueStep[i];
 }
 
+// The span xl..xr of line y, written gap by gap where a coverage decides which pixels are open.
+template <int N, ClaimMode mode, class Span>
+void writeLine(const FillTarget& target, int y, int xl, int xr, const Interpolants<N>& start,
+               const Interpolants<N>& gradient, Span& span) {
+    uint8_t* row = target.buffer + std::ptrdiff_t{y} * target.pitch;
+    RowCoverage* coverage = target.coverage;
+    if (!coverage) {
+        if constexpr (mode == ClaimMode::span) {
+            span(row, xl, xr, start, gradient);
+        } else {
+            span(row, xl, xr, start, gradient, [](int, int) {});
+        }
+        return;
+    }
+    if (coverage->rowFull(y)) return;
+    coverage->forEachGap(y, xl, xr, [&](int a, int b) {
+        Interpolants<N> at = start;
+        for (int i = 0; i < N; ++i) at[i] += static_cast<uint32_t>(a - xl) * gradient[i];
+        if constexpr (mode == ClaimMode::span) {
+            span(row, a, b, at, gradient);
+            coverage->claim(y, a, b);
+        } else {
+            span(row, a, b, at, gradient, [coverage, y](int first, int last) { coverage->claim(y, first, last); });
+        }
+    });
+}
+
 }  // namespace scan_detail
 
-template <int N, class Span>
+template <int N, ClaimMode mode = ClaimMode::span, class Span>
 void scanConvert(const FillTarget& target, std::array<FillCorner<N>, 3> corner, Span&& span) {
     for (FillCorner<N>& c : corner) {
         c.position.x = clampToFixedRange(c.position.x);
@@ -134,8 +170,8 @@ void scanConvert(const FillTarget& target, std::array<FillCorner<N>, 3> corner, 
         int64_t xr = floor256(right.x);
         if (xr >= target.width) xr = target.width - 1;
         if (xl <= xr) {
-            span(target.buffer + std::ptrdiff_t{y} * target.pitch, static_cast<int>(xl), static_cast<int>(xr),
-                 start, gradient);
+            scan_detail::writeLine<N, mode>(target, y, static_cast<int>(xl), static_cast<int>(xr), start, gradient,
+                                            span);
         }
         scan_detail::advance(left);
         scan_detail::advance(right);

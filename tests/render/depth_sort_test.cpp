@@ -8,6 +8,7 @@
 #include "engine/color_map.h"
 #include "render/fillers.h"
 #include "render/render.h"
+#include "render/row_coverage.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -179,6 +180,103 @@ TEST(DepthSort, MaterialSelectsTheFiller) {
             EXPECT_LT(std::count(direct.begin(), direct.end(), 0), long(direct.size()));
         }
     }
+}
+
+// Faces are filled near to far, each only where nearer ones left pixels open; the picture must be
+// the far-to-near painting, with transparent texels letting farther faces show through.
+TEST(DepthSort, NearToFarFillingPaintsAsFarToNear) {
+    SceneFixture scene(96, 64, 48.0f);
+    ColorMap* map = new ColorMap(&scene.world, "ramp");
+    for (int r = 0; r < 32; ++r)
+        for (int i = 0; i < 256; ++i) map->table[r][i] = uint8_t(r * 5 + i);
+    uint8_t* holes = new uint8_t[8 * 8];
+    for (int i = 0; i < 64; ++i) holes[i] = i % 3 == 0 ? 0 : uint8_t(100 + i);  // shared by all six
+    std::vector<Material*> kinds;
+    for (int k = 0; k < 6; ++k) {
+        Material* m = scene.solid(k % 3, 16 + 32 * k);
+        m->surfaceModel = k >= 3;
+        m->colorMap = k % 2 || k >= 3 ? map : nullptr;
+        m->texture = holes;
+        m->textureWidth = m->textureHeight = 8;
+        m->transparent = k == 4;
+        kinds.push_back(m);
+    }
+    uint32_t seed = 7;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(range));
+    };
+    for (int f = 0; f < 60; ++f) {
+        const float z = float(60 + next(400));
+        auto corner = [&] { return Vec3{float(next(200) - 100) * z / 100, float(next(140) - 70) * z / 100, z}; };
+        Mesh* mesh = scene.triangle(corner(), corner(), corner(), kinds[size_t(f) % kinds.size()]);
+        mesh->faces[0].uv[0] = {0, 0};
+        mesh->faces[0].uv[1] = {next(40), next(40)};
+        mesh->faces[0].uv[2] = {next(40), next(40)};
+        for (int i = 0; i < mesh->normalCount; ++i) mesh->normals[i].baseLight = float(next(100)) / 100;
+    }
+    render(*scene.camera);
+
+    std::vector<DepthEntry> entries;
+    for (ListEntry<Mesh>* m = scene.world.meshes.head; m; m = m->next) {
+        Face& face = m->item->faces[0];
+        if (!face.visible) continue;
+        const Vec3& c = face.viewCentroid;
+        entries.push_back({&face, c.x * c.x + c.y * c.y + c.z * c.z, 0});
+    }
+    ASSERT_GT(entries.size(), 20u);
+    quantizeDepths(entries.data(), int(entries.size()));
+    std::vector<DepthEntry> spare(entries.size());
+    const DepthEntry* sorted = sortByKey(entries.data(), spare.data(), int(entries.size()));
+    std::vector<uint8_t> painted(scene.pixels.size(), 0);
+    Camera& camera = *scene.camera;
+    camera.buffer = painted.data();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Face& face = *sorted[i].face;
+        const Material& m = *face.material;
+        if (m.surfaceModel == 0) {
+            if (m.shadingModel != 2) fillFlat(face, camera);
+            else if (m.colorMap) fillGouraudColorMap(face, camera);
+            else fillGouraudSlide(face, camera);
+        } else if (m.shadingModel == 2) {
+            fillTextureGouraud(face, camera);
+        } else {
+            fillTextureFlat(face, camera);
+        }
+    }
+    camera.buffer = scene.pixels.data();
+    EXPECT_EQ(scene.pixels, painted);
+    EXPECT_LT(std::count(painted.begin(), painted.end(), 0), long(painted.size()) / 2);
+}
+
+// Open runs are found between claimed ones; a row is full once every column is claimed.
+TEST(RowCoverage, GapsBetweenClaimsAndFullRows) {
+    RowCoverage coverage;
+    coverage.reset(20, 2);
+    auto gaps = [&](int y, int xl, int xr) {
+        std::vector<std::pair<int, int>> found;
+        coverage.forEachGap(y, xl, xr, [&](int a, int b) { found.push_back({a, b}); });
+        return found;
+    };
+    using Runs = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(gaps(0, 3, 17), (Runs{{3, 17}}));
+    coverage.claim(0, 5, 6);
+    coverage.claim(0, 9, 18);
+    EXPECT_EQ(gaps(0, 0, 19), (Runs{{0, 4}, {7, 8}, {19, 19}}));
+    EXPECT_EQ(gaps(0, 6, 12), (Runs{{7, 8}}));
+    EXPECT_EQ(gaps(0, 10, 18), Runs{});
+    EXPECT_EQ(gaps(1, 0, 19), (Runs{{0, 19}}));
+    EXPECT_FALSE(coverage.rowFull(0));
+    coverage.claim(0, 0, 4);
+    coverage.claim(0, 7, 8);
+    coverage.claim(0, 19, 19);
+    EXPECT_TRUE(coverage.rowFull(0));
+    EXPECT_FALSE(coverage.allFull());
+    coverage.claim(1, 0, 19);
+    EXPECT_TRUE(coverage.allFull());
+    coverage.reset(20, 2);
+    EXPECT_EQ(gaps(0, 0, 19), (Runs{{0, 19}}));
+    EXPECT_FALSE(coverage.rowFull(1));
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// Which pixels of a frame's faces are already decided, for drawing the faces near to far: the
+// first face to claim a pixel is the one the painter's order would have drawn last, so later
+// (farther) faces fill only the gaps. One byte per pixel, searched eight at a time, and a count
+// of open pixels per row so that covered rows are passed over at once.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+class RowCoverage {
+public:
+    // Nothing covered in a width x height target. Keeps its memory between frames.
+    void reset(int width, int height);
+
+    bool rowFull(int y) const { return open_[y] == 0; }
+    bool allFull() const { return fullRows_ == height_; }
+
+    // Calls write(a, b) for every open run a..b (inclusive) within xl..xr, left to right. write
+    // may claim pixels of the run it is given.
+    template <class Write>
+    void forEachGap(int y, int xl, int xr, Write&& write) {
+        const uint8_t* covered = row(y);
+        int x = xl;
+        while (true) {
+            x = skipWhile(covered, x, xr, kCovered);
+            if (x > xr) return;
+            const int end = skipWhile(covered, x, xr, kOpen) - 1;
+            write(x, end);
+            x = end + 1;
+        }
+    }
+
+    // Marks the open run a..b (inclusive) as covered.
+    void claim(int y, int a, int b) {
+        std::memset(row(y) + a, kCovered, size_t(b - a + 1));
+        open_[y] -= b - a + 1;
+        if (open_[y] == 0) ++fullRows_;
+    }
+
+private:
+    static constexpr uint8_t kOpen = 0;
+    static constexpr uint8_t kCovered = 0xFF;
+
+    uint8_t* row(int y) { return covered_.data() + size_t(y) * size_t(width_); }
+
+    // The first column from x on (at most xr + 1) whose byte is not `value`.
+    static int skipWhile(const uint8_t* covered, int x, int xr, uint8_t value) {
+        const uint64_t all = value ? ~uint64_t{0} : 0;
+        while (x + 8 <= xr + 1) {
+            uint64_t word;
+            std::memcpy(&word, covered + x, sizeof word);
+            if (word != all) break;
+            x += 8;
+        }
+        while (x <= xr && covered[x] == value) ++x;
+        return x;
+    }
+
+    std::vector<uint8_t> covered_;  // width x height
+    std::vector<int> open_;         // open pixels per row
+    int width_ = 0;
+    int height_ = 0;
+    int fullRows_ = 0;
+};
