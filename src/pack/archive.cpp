@@ -1,6 +1,9 @@
 // Reading the archive's trailer and directory, and looking names up.
 #include "pack/archive.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <unordered_set>
@@ -28,48 +31,53 @@ bool readLittle(FILE* file, int bytes, uint32_t* value) {
     return true;
 }
 
-bool readRecord(FILE* file, long fileLength, uint32_t at, uint32_t* nextRecord, PackEntry* entry) {
-    if (uint64_t(at) + recordFixedLength > uint64_t(fileLength)) return false;
-    if (std::fseek(file, long(at), SEEK_SET) != 0) return false;
+// Each reader returns null when it read what it should, else what is wrong with the file.
+const char* readRecord(FILE* file, long fileLength, uint32_t at, uint32_t* nextRecord, PackEntry* entry) {
+    constexpr const char* outside = "a directory record lies outside the file";
+    if (uint64_t(at) + recordFixedLength > uint64_t(fileLength)) return outside;
+    if (std::fseek(file, long(at), SEEK_SET) != 0) return outside;
     uint32_t flag, unused;
     if (!readLittle(file, 4, nextRecord) || !readLittle(file, 1, &flag) || !readLittle(file, 4, &entry->size) ||
         !readLittle(file, 4, &unused) || !readLittle(file, 4, &entry->offset))
-        return false;
+        return outside;
     entry->packed = int(flag);
     entry->name.clear();
     for (;;) {
         int c = std::fgetc(file);
-        if (c == EOF) return false;
+        if (c == EOF) return "a member name runs to the end of the file";
         if (c == 0) break;
-        if (entry->name.size() == maxNameLength) return false;
+        if (entry->name.size() == maxNameLength) return "a member name is longer than 255 bytes";
         entry->name.push_back(char(c));
     }
-    return true;
+    return nullptr;
 }
 
-// Reads the chain of records in chain order; false when a record lies outside the file or the
+// Reads the chain of records in chain order; refused when a record lies outside the file or the
 // chain comes back to a record already read. Members' data is checked when they are opened.
-bool readDirectory(FILE* file, std::vector<PackEntry>* records) {
-    if (std::fseek(file, 0, SEEK_END) != 0) return false;
+const char* readDirectory(FILE* file, std::vector<PackEntry>* records) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return "its length cannot be found";
     long fileLength = std::ftell(file);
-    if (fileLength < trailerLength || std::fseek(file, fileLength - trailerLength, SEEK_SET) != 0) return false;
+    if (fileLength < trailerLength || std::fseek(file, fileLength - trailerLength, SEEK_SET) != 0)
+        return "it is too short to be an archive";
     char text[magicLength];
     uint32_t directoryOffset, version, recordOffset;
     if (std::fread(text, 1, magicLength, file) != size_t(magicLength) || std::memcmp(text, magic, magicLength) != 0)
-        return false;
-    if (!readLittle(file, 4, &directoryOffset) || uint64_t(directoryOffset) + 6 > uint64_t(fileLength)) return false;
-    if (std::fseek(file, long(directoryOffset), SEEK_SET) != 0) return false;
-    if (!readLittle(file, 2, &version) || version > 1 || !readLittle(file, 4, &recordOffset)) return false;
+        return "it does not end in an archive trailer";
+    if (!readLittle(file, 4, &directoryOffset) || uint64_t(directoryOffset) + 6 > uint64_t(fileLength) ||
+        std::fseek(file, long(directoryOffset), SEEK_SET) != 0)
+        return "its directory lies outside the file";
+    if (!readLittle(file, 2, &version) || !readLittle(file, 4, &recordOffset)) return "its directory is cut short";
+    if (version > 1) return "its version is above 1";
     std::unordered_set<uint32_t> seen;
     while (recordOffset != endOfChain) {
-        if (!seen.insert(recordOffset).second) return false;
+        if (!seen.insert(recordOffset).second) return "its directory chain comes back on itself";
         PackEntry entry;
         uint32_t nextRecord;
-        if (!readRecord(file, fileLength, recordOffset, &nextRecord, &entry)) return false;
+        if (const char* problem = readRecord(file, fileLength, recordOffset, &nextRecord, &entry)) return problem;
         records->push_back(std::move(entry));
         recordOffset = nextRecord;
     }
-    return true;
+    return nullptr;
 }
 
 }  // namespace
@@ -89,10 +97,19 @@ PackArchive::~PackArchive() {
 
 int PackArchive::open(const char* path) {
     if (file) return 0;
+    refusal.clear();
     file = std::fopen(path, "rb");
-    if (!file) return 0;
+    if (!file) {
+        if (errno != ENOENT) refusal = std::string("it cannot be opened: ") + std::strerror(errno);
+        return 0;
+    }
+    struct stat st;
+    const char* problem = fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode) ? "it is a folder" : nullptr;
     std::vector<PackEntry> records;
-    if (!readDirectory(file, &records)) {
+    if (!problem) problem = readDirectory(file, &records);
+    if (problem || std::ferror(file)) {
+        // A failing disk shows as a file cut short: its own error says more.
+        refusal = std::ferror(file) ? std::string("it cannot be read: ") + std::strerror(errno) : problem;
         std::fclose(file);
         file = nullptr;
         return 0;

@@ -24,6 +24,9 @@ public:
     int entryCount = 0;
     PackArchive* prev = nullptr;
     PackArchive* next = nullptr;
+    // Why the last open found the file unusable, for the user; empty after a successful open,
+    // and when there was no file at all (the assets then come from disk, as meant).
+    std::string refusal;
 
     PackArchive();   // joins archiveList at its head
     ~PackArchive();  // closes and leaves archiveList

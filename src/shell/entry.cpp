@@ -15,7 +15,11 @@
 int main(int argc, char** argv) {
     pc::powerOn();
     PackArchive archive;
-    archive.open("vantorin.dat");  // without it every asset is a plain file
+    // Without it every asset is a plain file; a file that is there but unusable is worth a line.
+    if (!archive.open("vantorin.dat") && !archive.refusal.empty()) {
+        std::fprintf(stderr, "Warning: Couldn't read \"vantorin.dat\" (%s); assets are read from disk\n",
+                     archive.refusal.c_str());
+    }
     Options options;
     parseCommandLine(argc, argv, options);
     std::printf("Vantorine demo for Dunmoral '96\n\n");

@@ -62,3 +62,48 @@ TEST(CorruptArchive, EveryBitFlipIsRefusedOrReadsCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refused archive says why, for the one line the program prints; no file at all is no fault.
+TEST(CorruptArchive, ARefusalSaysWhy) {
+    const Bytes whole = realArchive();
+    const uint32_t directory = directoryOffsetOf(whole);
+    const uint32_t first = firstRecordOf(whole);
+    auto changed = [&whole](auto change) {
+        Bytes bytes = whole;
+        change(bytes);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"whole", whole, ""},
+        {"empty", Bytes{}, "it is too short to be an archive"},
+        {"magic", changed([](Bytes& b) { b[b.size() - 22] ^= 1; }), "it does not end in an archive trailer"},
+        {"directory offset", changed([](Bytes& b) { putLittle(b, b.size() - 4, uint32_t(b.size())); }),
+         "its directory lies outside the file"},
+        {"version", changed([&](Bytes& b) { b[directory] = 2; }), "its version is above 1"},
+        {"first record", changed([&](Bytes& b) { putLittle(b, directory + 2, uint32_t(b.size() - 10)); }),
+         "a directory record lies outside the file"},
+        {"loop", changed([&](Bytes& b) { putLittle(b, first, first); }), "its directory chain comes back on itself"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        writeFileBytes(dir.file("c.dat"), c.bytes);
+        PackArchive archive;
+        EXPECT_EQ(archive.open(dir.file("c.dat").c_str()), *c.refusal ? 0 : 1) << c.what;
+        EXPECT_EQ(archive.refusal, c.refusal) << c.what;
+    }
+    std::filesystem::create_directory(dir.file("folder.dat"));
+    for (auto [name, refusal] : {std::pair{"absent.dat", ""}, std::pair{"folder.dat", "it is a folder"}}) {
+        PackArchive archive;
+        EXPECT_EQ(archive.open(dir.file(name).c_str()), 0) << name;
+        EXPECT_EQ(archive.refusal, refusal) << name;
+    }
+}
+
+}  // namespace

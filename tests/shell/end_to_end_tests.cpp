@@ -121,6 +121,20 @@ TEST(EndToEnd, WithoutAnyDataTheSequenceRunsToTheEnd) {
     }
 }
 
+// An archive that is there but cannot be read is named once, with the reason, and the run goes
+// on as without it.
+TEST(EndToEnd, AnUnreadableArchiveIsNamedOnceAndTheRunGoesOn) {
+    test::TempDir dir;
+    std::ofstream(dir.file("vantorin.dat"), std::ios::binary) << std::string(100, '\0');
+    Outcome r = run(dir, "");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, kBanner + kGraphics);
+    const std::string line =
+        "Warning: Couldn't read \"vantorin.dat\" (it does not end in an archive trailer); assets are read from disk\n";
+    EXPECT_EQ(r.err.substr(0, line.size()), line);
+    EXPECT_EQ(r.err.find("vantorin.dat", line.size()), std::string::npos) << "said once";
+}
+
 // A module that only holds one looping sine tone, `octave` octaves up from a low C, so that the
 // sound of a run says which module was playing when.
 void writeToneModule(const std::string& path, int octave) {
