@@ -6,7 +6,7 @@ namespace content {
 ContentSet buildContent(const std::string& fontFile, const std::string& sourceFolder) {
   ContentSet set;
   addFont(set, fontFile);
-  addLogo(set);
+  addLogo(set, fontFile);
   addSpace(set);
   addIntroModels(set);
   addPark(set);

@@ -39,7 +39,7 @@ void addPicturePair(ContentSet& set, const std::string& low, const std::string& 
 
 // The generators, one per group of files.
 void addFont(ContentSet& set, const std::string& fontFile);
-void addLogo(ContentSet& set);
+void addLogo(ContentSet& set, const std::string& fontFile);  // the rim is lettered in it
 void addSpace(ContentSet& set);
 void addIntroModels(ContentSet& set);
 void addPark(ContentSet& set);

@@ -167,4 +167,35 @@ FontSheet buildFontSheet(const std::string& fontFile, int pixelSize, int sheetWi
   return sheet;
 }
 
+float TextStrip::at(int x, int y) const {
+  return x < 0 || y < 0 || x >= width || y >= height ? 0.0f : coverage[std::size_t(y) * width + x];
+}
+
+TextStrip rasteriseLine(const std::string& fontFile, const std::string& text, int pixelSize) {
+  FreeType ft(fontFile);
+  FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(pixelSize));
+  TextStrip strip;
+  const int ascent = int(ft.face->size->metrics.ascender >> 6);
+  strip.height = int((ft.face->size->metrics.ascender - ft.face->size->metrics.descender) >> 6);
+  for (unsigned char c : text) {
+    if (FT_Load_Char(ft.face, c, FT_LOAD_DEFAULT)) throw std::runtime_error("glyph missing");
+    strip.width += int(ft.face->glyph->advance.x >> 6);
+  }
+  strip.coverage.assign(std::size_t(strip.width) * strip.height, 0.0f);
+  int pen = 0;
+  for (unsigned char c : text) {
+    FT_Load_Char(ft.face, c, FT_LOAD_RENDER);
+    const FT_GlyphSlot slot = ft.face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    for (int row = 0; row < int(bm.rows); ++row)
+      for (int col = 0; col < int(bm.width); ++col) {
+        const int x = pen + slot->bitmap_left + col, y = ascent - slot->bitmap_top + row;
+        if (x >= 0 && x < strip.width && y >= 0 && y < strip.height)
+          strip.coverage[std::size_t(y) * strip.width + x] = bm.buffer[row * bm.pitch + col] / 255.0f;
+      }
+    pen += int(slot->advance.x >> 6);
+  }
+  return strip;
+}
+
 }  // namespace content

@@ -8,6 +8,7 @@
 // top, a darker horizon under the middle, brighter again below), a bevel lit from the upper
 // left, and a faint halo one pixel clear of the letter, so that it reads over any picture.
 #include <string>
+#include <vector>
 
 #include "image.h"
 #include "palette_design.h"
@@ -28,6 +29,17 @@ struct FontSheet {
   PaletteColors palette;
   int glyphHeight = 0;
 };
+
+// A line of text as anti-aliased coverage 0..1, `height` rows of `width`, for pictures that
+// engrave lettering.
+struct TextStrip {
+  int width = 0, height = 0;
+  std::vector<float> coverage;
+  float at(int x, int y) const;  // 0 outside
+};
+
+// Throws when the font cannot be read.
+TextStrip rasteriseLine(const std::string& fontFile, const std::string& text, int pixelSize);
 
 // Rasterises the order with the font file at `pixelSize`; the sheet is `sheetWidth` wide.
 // Throws when the font cannot be read.

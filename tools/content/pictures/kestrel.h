@@ -7,7 +7,7 @@ namespace content {
 
 struct KestrelSample {
   float distance;  // negative inside the silhouette
-  float feather;   // 0..1 stripes along the feathers, for engraving and markings
+  float feather;   // 0..1 engraving: 1 in the grooves between feathers, less on shafts and barbs
   int part;        // 0 body and head, 1 wings, 2 tail
 };
 
