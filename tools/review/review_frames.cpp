@@ -1,6 +1,7 @@
 // review_frames OUTDIR SIZE [STEP [SCENE...]]: plays the scenes in the demo's order on the
 // headless machine at one screen size (320x200, 640x480 or 800x600), keeps the first frame
-// presented at or after every STEP seconds (default 2) of each scene, and writes them as
+// presented at or after every STEP seconds (default 2) of each scene (or, in a fade that
+// presents nothing, the display at the first refresh after it), and writes them as
 // OUTDIR/frames/SCENE-SIZE/TIMEs.png and on one contact sheet OUTDIR/SCENE-SIZE.png. With SCENE
 // names only those are kept, and the run stops after the last of them.
 #include <cstdio>
@@ -37,16 +38,28 @@ struct Capture {
     uint64_t sceneStart = 0;
     uint64_t next = 0;
     uint64_t step = 0;
+    uint64_t lastPresent = 0;
     std::vector<review::Shot> shots;
 };
 Capture gCapture;
 
-void onPresented() {
+void capture() {
     if (!gCapture.keep || pc::now() < gCapture.next) return;
     const uint64_t t = pc::now() - gCapture.sceneStart;
     pc::Picture picture = pc::displayedPicture();
     if (picture.width > 0) gCapture.shots.push_back({std::move(picture), double(t) / pc::kSampleRate});
     while (gCapture.next <= pc::now()) gCapture.next += gCapture.step;
+}
+
+void onPresented() {
+    gCapture.lastPresent = pc::now();
+    capture();
+}
+
+// Phases that only fade the palette present nothing; once no present came for a few refreshes,
+// the display is taken at a refresh instead (never halfway through a present's copy).
+void onRefreshed(uint64_t) {
+    if (pc::now() - gCapture.lastPresent >= 3 * uint64_t(pc::kSamplesPerRefresh)) capture();
 }
 
 int usage() {
@@ -85,6 +98,7 @@ int main(int argc, char** argv) {
     }
     pc::HostHooks hooks;
     hooks.presented = onPresented;
+    hooks.refreshed = onRefreshed;
     pc::setHostHooks(hooks);
 
     PackArchive archive;
@@ -99,7 +113,7 @@ int main(int argc, char** argv) {
         const std::string name = kSceneOrder[i].name;
         gCapture = Capture{};
         gCapture.keep = wanted.empty() || std::find(wanted.begin(), wanted.end(), name) != wanted.end();
-        gCapture.sceneStart = gCapture.next = pc::now();
+        gCapture.sceneStart = gCapture.next = gCapture.lastPresent = pc::now();
         gCapture.step = uint64_t(step * pc::kSampleRate);
         kSceneOrder[i].run(screen);
         if (!gCapture.keep) continue;

@@ -120,7 +120,7 @@ void addEndScreens(ContentSet& set) {
   padPalette(nightColours);
   // Both end in black at their edges: on the largest screen they sit inside black borders.
   auto framed = [](Color (*picture)(float, float)) {
-    return [picture](float u, float v) { return picture(u, v) * edgeFade(u, v, 0.07f); };
+    return [picture](float u, float v) { return picture(u, v) * edgeFade(u, v, 0.1f); };
   };
   addPicturePair(set, "endscr.raw", "endscrs.raw", "endscr.bpl", dawnColours, framed(dawn), 2.0f);
   addPicturePair(set, "credit.raw", "credits.raw", "credit.bpl", nightColours, framed(night), 2.0f);
