@@ -19,7 +19,7 @@ constexpr int fontBorder = 255;
 constexpr int fontGlyphCount = 82;
 // The loader fixes the space at 32 pixels (16 halved); at this size a slightly condensed
 // DejaVu Sans Bold "n" is as wide, so words read as words.
-constexpr int fontPixelSize = 48;
+constexpr int fontPixelSize = 52;
 
 // The characters in the order of the cells, as code page 437 bytes.
 const std::string& fontCharacterOrder();
