@@ -28,13 +28,13 @@ PaletteColors logoPalette() {
   return p;
 }
 
-// Row r of the colour map shows each colour at 1 - (1 - r/31)^1.5 of its brightness: black at
+// Row r of the colour map shows each colour at 1 - (1 - r/31)^1.3 of its brightness: black at
 // rest, and the outer part of a lone blob lights what lies under it. (A steeper curve floods the
 // small picture, where the same hundred blobs overlap five times as much, too early.)
 Bytes logoColorMap(const PaletteColors& palette) {
   Bytes map(32 * 256, 0);
   for (int row = 0; row < 32; ++row) {
-    const float dark = 1.0f - float(row) / 31.0f, level = 1.0f - dark * std::sqrt(dark);
+    const float level = 1.0f - std::pow(1.0f - float(row) / 31.0f, 1.3f);
     for (int c = 0; c < int(palette.size()); ++c) {
       const Rgb8 e = palette[std::size_t(c)];
       map[std::size_t(row) * 256 + std::size_t(c)] = std::uint8_t(nearestEntry(
