@@ -14,11 +14,12 @@ namespace {
 
 PaletteColors titlePalette() {
   PaletteColors p;
-  addRamp(p, {rgb(0, 0, 0), rgb(8, 6, 24), rgb(40, 24, 80), rgb(120, 80, 190), rgb(230, 215, 255)}, 64);  // sky violet
-  addRamp(p, {rgb(0, 4, 10), rgb(6, 30, 60), rgb(20, 90, 130), rgb(70, 190, 220), rgb(210, 250, 255)}, 64);  // ocean teal
+  addRamp(p, {rgb(0, 0, 0), rgb(8, 6, 24), rgb(40, 24, 80), rgb(120, 80, 190), rgb(230, 215, 255)}, 48);  // sky violet
+  addRamp(p, {rgb(0, 4, 10), rgb(6, 30, 60), rgb(20, 90, 130), rgb(70, 190, 220), rgb(210, 250, 255)}, 56);  // ocean teal
   addRamp(p, {rgb(0, 8, 30), rgb(30, 80, 200), rgb(120, 190, 255), rgb(240, 250, 255)}, 48);      // atmosphere
   addRamp(p, {rgb(40, 8, 0), rgb(180, 60, 10), rgb(255, 150, 40), rgb(255, 230, 150), rgb(255, 255, 255)}, 48);  // sun
   addRamp(p, {rgb(20, 10, 30), rgb(110, 60, 120), rgb(210, 160, 190)}, 32);  // ringed planet
+  addRamp(p, {rgb(110, 112, 132), rgb(255, 255, 255)}, 24);  // chrome: the name whitens onto it
   return p;
 }
 
