@@ -107,11 +107,12 @@ Color logo(const RimText& lettering, float u, float v) {
   const float r = std::hypot(x, y), a = std::atan2(y, x);
   if (r > rimOuter + 0.01f) return {};
   Color c;
-  // Engine-turned plate: two families of waved rings crossing, quieter behind the centre where
-  // the name is written.
-  const float waveA = std::sin((r + 0.010f * std::sin(a * 18.0f + r * 30.0f)) * 240.0f);
-  const float waveB = std::sin((r - 0.010f * std::sin(a * 18.0f - r * 30.0f)) * 240.0f);
-  const float cut = smoothstep(0.6f, 0.95f, std::max(std::fabs(waveA), std::fabs(waveB)));
+  // Engine-turned plate, quieter behind the centre where the name is written.
+  // Rose-engine rings: each family waves 24 times round, the second half a wave behind, so
+  // they cross in a basket weave.
+  const float waveA = std::sin((r + 0.007f * std::sin(a * 24.0f)) * 260.0f);
+  const float waveB = std::sin((r - 0.007f * std::sin(a * 24.0f)) * 260.0f);
+  const float cut = smoothstep(0.75f, 0.97f, std::max(waveA, waveB));
   const float calm = 0.35f + 0.65f * smoothstep(0.03f, 0.10f, std::fabs(y) + std::max(0.0f, std::fabs(x) - 0.3f));
   c = mix(rgb(18, 13, 44), rgb(80, 58, 146), cut * calm * 0.7f);
   c = c * (0.7f + 0.3f * smoothstep(0.45f, 0.0f, r));
