@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "music/music.h"
 #include "music/sound_fixture.h"
 #include "platform/machine.h"
+#include "platform/sound_sdl.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -67,6 +69,26 @@ TEST_F(FailureTest, SdlOutputThatCannotOpen) {
             sound::init();
         },
         ExitedWithCode(255), "^MIDAS Error: Unable to open the sound device\n$");
+}
+
+// The libraries behind SDL audio (ALSA above all) print every failed probe of a missing device;
+// the kit's own line is all that reaches standard error, with a device or without one.
+TEST_F(FailureTest, ProbingForTheSdlDevicePrintsNothingOfItsOwn) {
+    auto exitedCleanly = [](int status) {
+        return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 255);
+    };
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "alsa", 1);
+            soundtest::powerUpHeadless("");
+            sound::sdlOutputAvailable();
+            sound::setDefaults();
+            sound::config().device = sound::kSdlOutput;
+            sound::init();
+            sound::close();
+            std::exit(0);
+        },
+        exitedCleanly, "^(MIDAS Error: Unable to open the sound device\n)?$");
 }
 
 TEST_F(FailureTest, SettingsInitRefuses) {
