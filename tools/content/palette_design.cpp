@@ -72,4 +72,16 @@ std::vector<std::uint8_t> buildColorMap(const PaletteColors& palette, Rgb8 targe
   return table;
 }
 
+void keepLit(std::vector<std::uint8_t>& map, const PaletteColors& palette, int first, int count, float floor) {
+  auto p = toPalette(palette);
+  for (int row = 0; row < 32; ++row) {
+    const float keep = std::max(float(row) / 31.0f, floor);
+    for (int c = first; c < first + count; ++c) {
+      const Rgb8 e = palette[std::size_t(c)];
+      const Color lit = Color{e.r / 255.0f, e.g / 255.0f, e.b / 255.0f} * keep;
+      map[std::size_t(row) * 256 + std::size_t(c)] = std::uint8_t(nearestIn(p, toRgb8(lit)));
+    }
+  }
+}
+
 }  // namespace content

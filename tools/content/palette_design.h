@@ -27,4 +27,8 @@ IndexedImage quantize(const ColorImage& image, const PaletteColors& palette, flo
 // entry nearest to c moved toward `target` by (31 - r) / 31 (black: row r is c at r/31).
 std::vector<std::uint8_t> buildColorMap(const PaletteColors& palette, Rgb8 target = {0, 0, 0});
 
+// Makes the entries first .. first + count - 1 of a colour map glow: in every row they keep at
+// least `floor` of their brightness, so lamps and lit windows do not depend on the light.
+void keepLit(std::vector<std::uint8_t>& map, const PaletteColors& palette, int first, int count, float floor);
+
 }  // namespace content

@@ -34,19 +34,11 @@ PaletteColors cityPalette() {
 
 namespace {
 
-Color entryColor(const PaletteColors& p, int index) {
-  return rgb(p[std::size_t(index)].r, p[std::size_t(index)].g, p[std::size_t(index)].b);
-}
-
 // Row r darkens every colour toward black by (31 - r) / 31, except the glow ramp, which keeps
 // at least four fifths of its brightness: lamps and lit windows do not depend on daylight.
 Bytes cityColorMap(const PaletteColors& p) {
   Bytes map = buildColorMap(p);
-  for (int r = 0; r < 32; ++r) {
-    float keep = std::fmax(float(r) / 31.0f, 0.8f);
-    for (int c = kCityGlow.base; c < kCityGlow.base + kCityGlow.size; ++c)
-      map[std::size_t(r) * 256 + std::size_t(c)] = std::uint8_t(nearestEntry(p, toRgb8(entryColor(p, c) * keep)));
-  }
+  keepLit(map, p, kCityGlow.base, kCityGlow.size, 0.8f);
   return map;
 }
 

@@ -3,7 +3,6 @@
 // as long as the timeline says.
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "content_set.h"
 #include "demo_timeline.h"
@@ -12,28 +11,15 @@
 #include "scene_files.h"
 #include "shuttle_skin.h"
 #include "space_palette.h"
+#include "station_skin.h"
 
 namespace content {
 
 namespace {
 
-// The scene loads its materials after the meshes, so every face's material comes from the
-// .mts file; the 3DS groups only document it.
-std::vector<MeshAssignments> assignments(const std::vector<MeshObject>& objects) {
-  std::vector<MeshAssignments> out;
-  for (const MeshObject& o : objects) {
-    std::map<std::string, std::vector<int>> byMaterial;
-    for (std::size_t f = 0; f < o.mesh.faces.size(); ++f) byMaterial[o.mesh.faceMaterials[f]].push_back(int(f));
-    MeshAssignments mesh{o.mesh.name, {}};
-    for (auto& [material, faces] : byMaterial) mesh.records.push_back({material, faces, {}});
-    out.push_back(mesh);
-  }
-  return out;
-}
-
 // "slide" materials: gouraud and flat faces use base .. base + 31 of a ramp, unshaded ones
-// base + 31 only, so glowing parts pick their shade through the base. The orbiter's skins are
-// textures shaded through "intro.cmp".
+// base + 31 only, so glowing parts pick their shade through the base. The orbiter's and the
+// station's skins are textures shaded through "intro.cmp".
 std::vector<MaterialSpec> introMaterials() {
   auto slide = [](const char* name, const char* shading, int base) {
     return MaterialSpec{name, shading, "", "", base};
@@ -42,9 +28,8 @@ std::vector<MaterialSpec> introMaterials() {
       {shuttleSkin, "gouraud", "shskin.raw", "intro.cmp"}, {shuttleWing, "gouraud", "shwing.raw", "intro.cmp"},
       slide("SH_HULL", "gouraud", spaceHull + 32),   slide("SH_NOZZLE", "gouraud", spaceSteel),
       slide("SH_CORE", "none", spaceEngine),         slide("SH_FLAME", "none", spaceEngine - 10),
-      slide("ST_HULL", "gouraud", spaceHull + 32),   slide("ST_PANEL", "gouraud", spaceHull + 27),
-      slide("ST_STEEL", "gouraud", spaceSteel),      slide("ST_WINDOW", "none", spaceWindows - 10),
-      slide("ST_SOLAR", "flat", spaceSolar),
+      {stationSkin, "gouraud", "stskin.raw", "intro.cmp"},   {stationCells, "flat", "stskin.raw", "intro.cmp"},
+      slide("ST_STEEL", "gouraud", spaceSteel),
   };
 }
 
@@ -154,9 +139,13 @@ void addIntroModels(ContentSet& set) {
   const PaletteColors palette = spacePalette();
   set.addPicture("shskin.raw", shuttleSkinTexture(palette), palette);
   set.addPicture("shwing.raw", shuttleWingTexture(palette), palette);
-  set.add("intro.cmp", buildColorMap(palette));
-  set.add("shuttle.mts", textBytes(mtsText(shuttleAssignments(shuttle))));
-  set.add("station.mts", textBytes(mtsText(assignments(station))));
+  set.addPicture("stskin.raw", stationSkinTexture(palette), palette);
+  // The station's windows glow on its dark side too.
+  Bytes map = buildColorMap(palette);
+  keepLit(map, palette, spaceWindows, 32, 0.85f);
+  set.add("intro.cmp", map);
+  set.add("shuttle.mts", textBytes(mtsText(modelAssignments(shuttle, shuttleTexels))));
+  set.add("station.mts", textBytes(mtsText(modelAssignments(station, stationTexels))));
   set.add("shuttle.pth", textBytes(pthText(cameraKeys(lastingFor(flightThrough(shuttleShots()), timeline::kShuttleFlight), up))));
   set.add("station.pth", textBytes(pthText(cameraKeys(lastingFor(stationFlight(), timeline::kStationFlight), up))));
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 
 #include "noise.h"
@@ -112,52 +111,34 @@ IndexedImage shuttleWingTexture(const PaletteColors& palette) {
   }, palette);
 }
 
-std::vector<MeshAssignments> shuttleAssignments(const std::vector<MeshObject>& shuttle) {
-  std::vector<MeshAssignments> out;
-  for (const MeshObject& o : shuttle) {
-    const Mesh& mesh = o.mesh;
-    std::map<std::string, FaceAssignment> byMaterial;
-    for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-      const std::string& material = mesh.faceMaterials[f];
-      FaceAssignment& record = byMaterial[material];
-      record.material = material;
-      record.faces.push_back(int(f));
-      if (material != shuttleSkin && material != shuttleWing) continue;
-      Point3 corner[3];
-      for (int k = 0; k < 3; ++k) corner[k] = unbanked(mesh.vertices[std::size_t(mesh.faces[f][k])]);
-      std::array<int, 6> uv{};
-      if (material == shuttleSkin) {
-        float v[3];
-        for (int k = 0; k < 3; ++k) v[k] = (std::atan2(corner[k].z, corner[k].y) + pi) / (2 * pi) * skinHeight;
-        // A face across the seam on the -y side runs on past the texture's last row: it wraps.
-        const float high = std::max({v[0], v[1], v[2]});
-        for (int k = 0; k < 3; ++k) {
-          if (high - v[k] > skinHeight / 2) v[k] += skinHeight;
-          uv[2 * k] = int((corner[k].x - skinStart) / skinLength * skinWidth);
-          uv[2 * k + 1] = int(v[k]);
-        }
-      } else {
-        const Point3 n = faceNormal(Mesh{"", {corner[0], corner[1], corner[2]}, {{0, 1, 2}}, {""}}, 0);
-        const bool top = mesh.name == "SH_tail" || n.z >= 0;
-        for (int k = 0; k < 3; ++k) {
-          // The fin lies on the top half by its height; the wings by their distance out.
-          const float across = mesh.name == "SH_tail" ? corner[k].z - 18 : std::fabs(corner[k].y) - wingRoot;
-          const float along = mesh.name == "SH_tail" ? corner[k].x + 60 : corner[k].x;
-          uv[2 * k] = int(std::clamp((along - wingStart) / wingLength, 0.0f, 1.0f) * (wingSize - 1));
-          uv[2 * k + 1] = int(std::clamp(across / wingSpan, 0.0f, 1.0f) * (wingSize / 2 - 1)) + (top ? 0 : wingSize / 2);
-        }
-      }
-      record.uv.push_back(uv);
+Texels shuttleTexels(const Mesh& mesh, int face) {
+  const std::string& material = mesh.faceMaterials[std::size_t(face)];
+  if (material != shuttleSkin && material != shuttleWing) return std::nullopt;
+  Point3 corner[3];
+  for (int k = 0; k < 3; ++k) corner[k] = unbanked(mesh.vertices[std::size_t(mesh.faces[std::size_t(face)][k])]);
+  std::array<int, 6> uv{};
+  if (material == shuttleSkin) {
+    float v[3];
+    for (int k = 0; k < 3; ++k) v[k] = (std::atan2(corner[k].z, corner[k].y) + pi) / (2 * pi) * skinHeight;
+    // A face across the seam on the -y side runs on past the texture's last row: it wraps.
+    const float high = std::max({v[0], v[1], v[2]});
+    for (int k = 0; k < 3; ++k) {
+      if (high - v[k] > skinHeight / 2) v[k] += skinHeight;
+      uv[2 * k] = int((corner[k].x - skinStart) / skinLength * skinWidth);
+      uv[2 * k + 1] = int(v[k]);
     }
-    MeshAssignments assignments{mesh.name, {}};
-    for (auto& [name, record] : byMaterial) {
-      // Records either give coordinates for every face or for none.
-      if (record.uv.size() != record.faces.size()) record.uv.clear();
-      assignments.records.push_back(record);
-    }
-    out.push_back(assignments);
+    return uv;
   }
-  return out;
+  const Point3 n = faceNormal(Mesh{"", {corner[0], corner[1], corner[2]}, {{0, 1, 2}}, {""}}, 0);
+  const bool fin = mesh.name == "SH_tail", top = fin || n.z >= 0;
+  for (int k = 0; k < 3; ++k) {
+    // The fin lies on the top half by its height; the wings by their distance out.
+    const float across = fin ? corner[k].z - 18 : std::fabs(corner[k].y) - wingRoot;
+    const float along = fin ? corner[k].x + 60 : corner[k].x;
+    uv[2 * k] = int(std::clamp((along - wingStart) / wingLength, 0.0f, 1.0f) * (wingSize - 1));
+    uv[2 * k + 1] = int(std::clamp(across / wingSpan, 0.0f, 1.0f) * (wingSize / 2 - 1)) + (top ? 0 : wingSize / 2);
+  }
+  return uv;
 }
 
 }  // namespace content

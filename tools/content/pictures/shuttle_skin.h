@@ -6,8 +6,7 @@
 
 #include "image.h"
 #include "palette_design.h"
-#include "scene_files.h"
-#include "writer3ds.h"
+#include "intro_models.h"
 
 namespace content {
 
@@ -22,8 +21,8 @@ float wingTrailingEdge(float y);
 IndexedImage shuttleSkinTexture(const PaletteColors& palette);
 IndexedImage shuttleWingTexture(const PaletteColors& palette);
 
-// The model's faces by material, with texel coordinates for the textured ones.
-std::vector<MeshAssignments> shuttleAssignments(const std::vector<MeshObject>& shuttle);
+// Texel coordinates of the orbiter's skinned faces.
+Texels shuttleTexels(const Mesh& mesh, int face);
 
 // A model point as it was before the bank, nose along +x and top along +z.
 Point3 unbanked(Point3 p);

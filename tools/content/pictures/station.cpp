@@ -1,10 +1,12 @@
-// The ring station: a habitat ring with lit window bands and modules on its rim, four spokes
-// to a central hub with a docking port, and a mast carrying two gridded solar wings. Built
+// The ring station: a habitat ring and modules on its rim, four spokes to a central hub with a
+// docking port, and a mast carrying two solar wings; ring, modules and hub wear the plated skin
+// with its lit windows, the wings their cells. Built
 // with its axis along z, then turned so that the axis runs along +x toward the light.
 #include <cmath>
 #include <numbers>
 
 #include "intro_models.h"
+#include "station_skin.h"
 
 namespace content {
 
@@ -13,43 +15,21 @@ namespace {
 constexpr float pi = std::numbers::pi_v<float>;
 constexpr int ringSegments = 40;
 
-float unitZ(Point3 n) { return n.z / std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z); }
-
-// Faces of a lathe whose centres lie within |z| < band are window faces on every other
-// segment, so the windows read as a row of lit panes.
-void windowBand(Mesh& mesh, float zLow, float zHigh, int segments, const char* lit) {
-  for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-    Point3 c = faceCentre(mesh, int(f));
-    if (c.z <= zLow || c.z >= zHigh || std::fabs(unitZ(faceNormal(mesh, int(f)))) > 0.5f) continue;
-    float angle = std::atan2(c.y, c.x) + pi;
-    if (int(angle / (2 * pi) * float(segments)) % 2 == 0) mesh.faceMaterials[f] = lit;
-  }
-}
-
 Mesh ring() {
   Mesh rim = lathe({{560, -55}, {640, -55}, {640, -16}, {640, 16}, {640, 55}, {560, 55}, {560, 16}, {560, -16},
                     {560, -55}},
-                   ringSegments, "ST_STEEL");
-  for (std::size_t f = 0; f < rim.faces.size(); ++f) {
-    float nz = unitZ(faceNormal(rim, int(f)));
-    if (std::fabs(nz) > 0.5f) {
-      float angle = std::atan2(faceCentre(rim, int(f)).y, faceCentre(rim, int(f)).x) + pi;
-      rim.faceMaterials[f] = int(angle / (2 * pi) * ringSegments) % 2 ? "ST_HULL" : "ST_PANEL";
-    }
-  }
-  windowBand(rim, -16, 16, ringSegments * 2, "ST_WINDOW");
+                   ringSegments, stationSkin);
   rim.name = "ST_ring";
   return rim;
 }
 
 Mesh modules() {
   Mesh all;
-  for (int i = 0; i < 6; ++i) {
-    Mesh module = lathe({{0, -90}, {30, -90}, {42, -70}, {42, -12}, {42, 12}, {42, 70}, {30, 90}, {0, 90}}, 14,
-                        "ST_HULL");
-    windowBand(module, -12, 12, 14, "ST_WINDOW");
-    float a = (float(i) + 0.5f) * pi / 3;
-    transform(module, translation(680 * std::cos(a), 680 * std::sin(a), 0));
+  for (int i = 0; i < stationModules; ++i) {
+    Mesh module = lathe({{0, -90}, {30, -90}, {42, -70}, {42, -50}, {42, -12}, {42, 12}, {42, 50}, {42, 70},
+                         {30, 90}, {0, 90}},
+                        16, stationSkin);
+    transform(module, translation(moduleOrbit * std::cos(moduleAngle(i)), moduleOrbit * std::sin(moduleAngle(i)), 0));
     all.merge(module);
   }
   all.name = "ST_modules";
@@ -57,9 +37,9 @@ Mesh modules() {
 }
 
 Mesh hubAndSpokes() {
-  Mesh hub = lathe({{0, -160}, {70, -160}, {110, -120}, {110, -20}, {110, 20}, {110, 120}, {70, 160}, {0, 160}}, 18,
-                   "ST_HULL");
-  windowBand(hub, -20, 20, 18, "ST_WINDOW");
+  Mesh hub = lathe({{0, -160}, {70, -160}, {110, -120}, {110, -55}, {110, -20}, {110, 20}, {110, 55}, {110, 120},
+                    {70, 160}, {0, 160}},
+                   24, stationSkin);
   hub.merge(lathe({{0, 150}, {40, 150}, {40, 215}, {52, 225}, {52, 240}, {0, 240}}, 12, "ST_STEEL"));  // dock
   for (int i = 0; i < 4; ++i) {
     Mesh spoke = box({100, -16, -16}, {565, 16, 16}, "ST_STEEL");
@@ -79,7 +59,7 @@ Mesh solarWings() {
       for (int j = 0; j < 2; ++j) {
         float x0 = 40 + float(i) * 130, z0 = j ? -628 : -760;
         Point3 low{side > 0 ? x0 : -x0 - 120, -3, z0}, high{side > 0 ? x0 + 120 : -x0, 3, z0 + 120};
-        wings.merge(box(low, high, "ST_SOLAR"));
+        wings.merge(box(low, high, stationCells));
       }
   }
   wings.name = "ST_solar";
@@ -87,6 +67,8 @@ Mesh solarWings() {
 }
 
 }  // namespace
+
+Point3 unturned(Point3 p) { return rotationAboutY(-pi / 2).apply(p); }
 
 std::vector<MeshObject> stationModel() {
   std::vector<Mesh> parts = {ring(), modules(), hubAndSpokes(), solarWings()};
