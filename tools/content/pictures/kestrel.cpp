@@ -33,9 +33,9 @@ std::vector<float> smoothOutline(std::initializer_list<float> points, int perSpa
 // Right wing: from the shoulder out along the curved leading edge to the long pointed tip, back
 // along the primaries with the notches between them, then the secondaries to the body.
 const std::vector<float> wing = smoothOutline(
-    {0.05f, 0.14f, 0.25f, 0.21f, 0.48f, 0.24f, 0.70f, 0.16f, 0.88f, 0.07f, 1.00f, 0.00f,
-     0.93f, -0.04f, 0.94f, -0.065f, 0.84f, -0.07f, 0.85f, -0.10f, 0.74f, -0.105f, 0.75f, -0.135f,
-     0.62f, -0.145f, 0.45f, -0.18f, 0.25f, -0.19f, 0.05f, -0.13f},
+    {0.05f, 0.12f, 0.25f, 0.17f, 0.48f, 0.19f, 0.70f, 0.13f, 0.88f, 0.05f, 1.00f, -0.02f,
+     0.93f, -0.06f, 0.94f, -0.08f, 0.84f, -0.085f, 0.85f, -0.105f, 0.74f, -0.105f, 0.75f, -0.125f,
+     0.62f, -0.125f, 0.45f, -0.11f, 0.25f, -0.11f, 0.05f, -0.09f},
     6);
 // Tail: long and narrow, widening a little to a rounded end.
 const std::vector<float> tail = smoothOutline(

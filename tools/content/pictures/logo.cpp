@@ -44,7 +44,7 @@ Bytes logoColorMap(const PaletteColors& palette) {
   return map;
 }
 
-constexpr float birdX = -0.02f, birdY = -0.235f, birdScale = 0.25f, birdTurn = 0.42f;
+constexpr float birdX = -0.02f, birdY = -0.235f, birdScale = 0.235f, birdTurn = 0.42f;
 
 // The bird's frame from display coordinates.
 void birdFrame(float x, float y, float& bx, float& by) {
