@@ -102,24 +102,116 @@ TEST(Modules, EndJumpsBackToTheLoopSection) {
 }
 
 TEST(Modules, LevelsStayClearOfClippingAndSilence) {
-  double loudest = -200, quietest = 0;
+  double loudest = -200, quietest = 0, peak = -200;
   for (const Piece& p : pieces()) {
     SCOPED_TRACE(p.name);
     const Rendering& r = rendering(p);
     const Level all = measure(r, 0, 1e9);
     EXPECT_LT(all.peakDb, -1.0);
+    peak = std::max(peak, all.peakDb);
     loudest = std::max(loudest, all.rmsDb);
     quietest = std::min(quietest, all.rmsDb);
     const Score score = p.compose();
     for (const SectionPlan& s : score.plan()) {
       SCOPED_TRACE(s.name);
-      const Level l = measure(r, s.start, s.end);
+      // The last section dies away before the picture moves on, over its last 1.5 s at most.
+      const bool last = &s == &score.plan().back();
+      const Level l = measure(r, s.start, last ? s.end - 1.5 : s.end);
       EXPECT_GT(l.rmsDb, -40.0);
       // The deliberate breaths before the drops last one beat, well under a bar.
       EXPECT_LT(l.longestQuiet, 1.0);
+      if (last) EXPECT_LT(measure(r, s.end - 0.5, s.end).rmsDb, -50.0) << "silent before the switch";
     }
   }
   EXPECT_LT(loudest - quietest, 2.0);
+  EXPECT_GT(peak, -4.0) << "the loudest moment uses the headroom";
+}
+
+// The loudest 400 ms of a stretch, in dBFS RMS: a stand-in for momentary loudness.
+double loudestMoment(const Rendering& r, double from, double to) {
+  double loudest = -200;
+  for (double t = from; t + 0.4 <= to + 1e-9; t += 0.1) loudest = std::max(loudest, measure(r, t, t + 0.4).rmsDb);
+  return loudest;
+}
+
+// The shapes the brief asks for, measured on each piece alone; the whole demo's loudness
+// through an EBU R128 meter is scripts/loudness.py's.
+TEST(Modules, DynamicsFollowTheBrief) {
+  const Rendering& journey = rendering(pieces()[1]);
+  const Score score = composeJourney();
+  auto start = [&](const char* name) { return score.find(name).start; };
+  const double firstDrop = loudestMoment(journey, start("tube"), start("tube") + 1);
+  const double secondDrop = loudestMoment(journey, start("corridor"), start("corridor") + 1);
+  EXPECT_GE(firstDrop - loudestMoment(journey, start("tube") - 1, start("tube")), 4.0) << "first drop over its riser";
+  EXPECT_GE(secondDrop - loudestMoment(journey, start("corridor") - 1, start("corridor")), 4.0)
+      << "second drop over its riser";
+  EXPECT_GT(secondDrop, firstDrop) << "the second drop is harder";
+  // Near silence in the beat before each drop.
+  for (const char* drop : {"tube", "corridor"})
+    EXPECT_LT(measure(journey, start(drop) - 0.4, start(drop)).rmsDb, -40.0) << drop;
+  EXPECT_GE(measure(journey, start("city"), start("park")).rmsDb - measure(journey, start("park"), start("ball")).rmsDb, 2.0)
+      << "the park is lighter than the city";
+
+  const Rendering& intro = rendering(pieces()[0]);
+  const Score introScore = composeIntro();
+  const double title = loudestMoment(intro, introScore.find("title").start, introScore.find("title").end);
+  EXPECT_GT(title, loudestMoment(intro, 0, introScore.find("title").start)) << "the title is the intro's loudest moment";
+}
+
+// Each piece has its own instruments: at most a quarter of them sound exactly like one of
+// another piece's.
+TEST(Modules, EachPieceHasItsOwnVoices) {
+  std::vector<s3m::Module> modules;
+  for (const Piece& p : pieces()) modules.push_back(p.compose().build());
+  for (size_t a = 0; a < modules.size(); ++a) {
+    size_t shared = 0;
+    for (const s3m::Instrument& mine : modules[a].instruments) {
+      bool same = false;
+      for (size_t b = 0; b < modules.size(); ++b)
+        for (const s3m::Instrument& theirs : modules[b].instruments)
+          same = same || (a != b && mine.pcm == theirs.pcm && mine.c2spd == theirs.c2spd);
+      shared += same;
+    }
+    EXPECT_LE(shared * 4, modules[a].instruments.size()) << pieces()[a].name;
+  }
+}
+
+// Hats, cymbals and the leads' harmonics put real energy above 4 kHz, and the sub-bass has
+// nothing below its own fundamental: its wave repeats every period.
+TEST(Modules, BrightOnTopCleanAtTheBottom) {
+  for (const Piece& p : pieces()) {
+    SCOPED_TRACE(p.name);
+    EXPECT_GT(shareAbove(rendering(p), 4000, 0, 1e9), p.compose == composeJourney ? 0.05 : 0.015);
+    for (const s3m::Instrument& in : p.compose().build().instruments) {
+      if (in.name != "sub") continue;
+      ASSERT_GT(in.pcm.size(), 64u);
+      for (size_t i = 0; i + 64 < in.pcm.size(); ++i) ASSERT_EQ(in.pcm[i], in.pcm[i + 64]) << i;
+    }
+  }
+}
+
+// Tracker expression in the pattern data: vibrato (H), a pitch slide (G, or E and F), a volume
+// slide (D) somewhere, and arpeggio (J) where the brief asks for one, on the ball.
+TEST(Modules, PatternsUseTrackerExpression) {
+  std::map<char, int> used;
+  for (const Piece& p : pieces()) {
+    const s3m::Module m = p.compose().build();
+    for (const s3m::Pattern& pattern : m.patterns)
+      for (const auto& row : pattern.rows)
+        for (const s3m::Event& e : row)
+          if (e.command) used[static_cast<char>('A' + e.command - 1)]++;
+  }
+  EXPECT_GT(used['H'], 0) << "vibrato";
+  EXPECT_GT(used['G'] + used['E'] + used['F'], 0) << "pitch slide";
+  EXPECT_GT(used['D'], 0) << "volume slide";
+  const Score journey = composeJourney();
+  const s3m::Module m = journey.build();
+  const SectionPlan& ball = journey.find("ball");
+  int arpeggios = 0;
+  for (int order = ball.firstOrder; order < ball.firstOrder + ball.rows / s3m::kRows; ++order)
+    for (const auto& row : m.patterns[m.orders[static_cast<size_t>(order)]].rows)
+      for (const s3m::Event& e : row) arpeggios += e.command == s3m::command('J');
+  EXPECT_GT(arpeggios, 0) << "arpeggio on the ball";
 }
 
 }  // namespace

@@ -69,9 +69,11 @@ TEST(ModulesThroughTheWaveWriter, FillTheirPlannedLength) {
         SCOPED_TRACE(p.name);
         const Rendering& r = heard(p).rendering;
         EXPECT_NEAR(double(r.mono.size()) / r.rate, heard(p).score.plan().back().end, 0.05);
-        // Sound to the very end: the last second is not the tail of a piece that stopped early.
-        const double end = double(r.mono.size()) / r.rate;
-        EXPECT_GT(measure(r, end - 1, end).rmsDb, -40.0);
+        // Sound until shortly before the end, which is silent: the piece dies away before the
+        // picture moves on rather than stopping early or being cut off.
+        const double end = heard(p).score.plan().back().end;  // the capture runs a little past it
+        EXPECT_GT(measure(r, end - 2.5, end - 1.5).rmsDb, -40.0);
+        EXPECT_LT(measure(r, end - 0.5, end).rmsDb, -40.0);
     }
 }
 

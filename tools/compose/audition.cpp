@@ -67,6 +67,28 @@ Level measure(const Rendering& r, double from, double to) {
   return level;
 }
 
+double shareAbove(const Rendering& r, double hz, double from, double to) {
+  // Two cascaded Butterworth high-pass sections (the RBJ cookbook's, Q = 1/sqrt(2)).
+  const double w = 2 * M_PI * hz / r.rate, alpha = std::sin(w) / std::sqrt(2.0), cw = std::cos(w);
+  const double a0 = 1 + alpha;
+  const double b0 = (1 + cw) / 2 / a0, b1 = -(1 + cw) / a0, b2 = b0, a1 = -2 * cw / a0, a2 = (1 - alpha) / a0;
+  double x1[2] = {}, x2[2] = {}, y1[2] = {}, y2[2] = {};
+  double high = 0, all = 0;
+  const size_t begin = std::min(r.mono.size(), static_cast<size_t>(from * r.rate));
+  const size_t end = std::min(r.mono.size(), static_cast<size_t>(to * r.rate));
+  for (size_t i = begin; i < end; ++i) {
+    double v = r.mono[i];
+    all += v * v;
+    for (int s = 0; s < 2; ++s) {
+      const double y = b0 * v + b1 * x1[s] + b2 * x2[s] - a1 * y1[s] - a2 * y2[s];
+      x2[s] = x1[s], x1[s] = v, y2[s] = y1[s], y1[s] = y;
+      v = y;
+    }
+    high += v * v;
+  }
+  return all > 0 ? high / all : 0;
+}
+
 bool writeWav(const std::string& path, const Rendering& r) {
   std::ofstream out(path, std::ios::binary);
   const uint32_t dataBytes = static_cast<uint32_t>(r.mono.size() * 2);

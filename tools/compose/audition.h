@@ -29,5 +29,9 @@ struct Level {
 // Levels of the rendering between two times in seconds.
 Level measure(const Rendering& r, double from, double to);
 
+// The share of the rendering's energy between two times that lies above `hz` (a fourth-order
+// high-pass, so a little of what lies just below counts too).
+double shareAbove(const Rendering& r, double hz, double from, double to);
+
 // 16-bit mono WAV; returns false when the file cannot be written.
 bool writeWav(const std::string& path, const Rendering& r);

@@ -20,30 +20,37 @@ const std::string kThemeB =
 void beat(Score& s, const Kit& k, int first, int rows, int strength) {
   steps(s, first, rows, kKick, k.softKick, 60, "9.......7.5.....", 40 + strength);
   steps(s, first, rows, kSnare, k.snare, 60, "....7.......7...", 26 + strength);
-  steps(s, first, rows, kHat, k.hat, 60, "4.3.5.3.4.3.5.35", 22 + strength / 2);
+  steps(s, first, rows, kHat, k.hat, 60, "4.3.5.3.4.3.5.35", 48 + strength / 2);
+  steps(s, first, rows, kOpenHat, k.openHat, 60, "......4.......5.", 32 + strength);
 }
 
-void crash(Score& s, const Kit& k, int row, int volume) { s.play(row, kCrash, 60, k.crash, volume); }
+// The flute's expression: a slow, wide vibrato on held notes.
+void sing(Score& s, int first, int instrument, const std::string& text, int volume) {
+  const Phrase phrase = melody(text);
+  playPhrase(s, first, kLead, instrument, phrase, volume);
+  vibrato(s, first, kLead, phrase, 0x24);
+}
 
 }  // namespace
 
 Score composeClosing() {
   Score s("Vantorine: homeward", channelPans(), 6);
-  const Kit k = addKit(s);
+  const Kit k = addKit(s, Voice::closing);
   const std::vector<int> pad = {kPadA, kPadB, kPadC};
   const Progression verse("F Am Bb C", 16);
   const Progression bridge("Dm Bb F C", 16);
   const Progression turn("Bb C", 16);
 
   using namespace timeline::closing;
-  const int intro = s.section("hall", 32, 5.0);
-  const int greetings = s.section("greetings", 128, 25.0);
-  const int greetings2 = s.section("greetings 2", 128, kPicture);
-  const int picture = s.section("closing picture", 16, kPicture + 2.6);
-  const int picture2 = s.section("closing picture 2", 16, kCredits);
-  const int credits = s.section("credits", 128, kCredits + 24);
-  const int credits2 = s.section("credits 2", 128, kCredits + 48);
-  const int coda = s.section("coda", 64, kEnd + kOverrun);
+  // Warm and full in the hall, then quieter and quieter through the credits.
+  const int intro = s.section("hall", 32, 5.0, 44);
+  const int greetings = s.section("greetings", 128, 25.0, 56);
+  const int greetings2 = s.section("greetings 2", 128, kPicture, 60);
+  const int picture = s.section("closing picture", 16, kPicture + 2.6, 44);
+  const int picture2 = s.section("closing picture 2", 16, kCredits, 40);
+  const int credits = s.section("credits", 128, kCredits + 24, 18);
+  const int credits2 = s.section("credits 2", 128, kCredits + 48, 22);
+  const int coda = s.section("coda", 64, kEnd + kOverrun, 20);
   s.loopTo("credits");
 
   // Hall: the room fades in on soft chords and keys.
@@ -66,8 +73,8 @@ Score composeClosing() {
     arpeggio(s, first, 128, p, kArp, k.keys, 60, "0.1.2.1.3.1.2.1.", 24);
     echo(s, first, 128, kArp, kArpEcho, 3, 0.35);
   }
-  playPhrase(s, greetings, kLead, k.flute, melody(kThemeA + kThemeA), 38);
-  playPhrase(s, greetings2, kLead, k.flute, melody(kThemeB + kThemeB), 38);
+  sing(s, greetings, k.flute, kThemeA + kThemeA, 38);
+  sing(s, greetings2, k.flute, kThemeB + kThemeB, 38);
   echo(s, greetings, 256, kLead, kLeadEcho, 4, 0.35);
   playPhrase(s, greetings2 + 64, kBell, k.bell, melody(
       "F5 . . . . . . . . . . . . . . . D5 . . . . . . . . . . . . . . . "
@@ -82,8 +89,8 @@ Score composeClosing() {
     arpeggio(s, first, 16, c, kArp, k.keys, 60, "0...1...2...3...", 26);
   }
   for (int ch : {kKick, kSnare, kHat, kBell}) s.cut(picture, ch);
-  playPhrase(s, picture, kLead, k.flute, melody("D5 . . . . . . . C5 . . . Bb4 . . . C5 . . . . . . . . . . . . . . -"), 34);
-  fade(s, picture2, 16, kLead, 34, 0);
+  sing(s, picture, k.flute, "D5 . . . . . . . C5 . . . Bb4 . . . C5 . . . . . . . . . . . . . . -", 34);
+  volumeSlide(s, picture2, 15, kLead, -1);
   crash(s, k, picture2 + 15, 20);
 
   // Credits: reflective, slower; keys and bells carry the theme, the beat comes back gently
@@ -98,12 +105,12 @@ Score composeClosing() {
     if (second) {
       crash(s, k, first, 30);
       steps(s, first, 128, kKick, k.softKick, 60, "9.......5.......", 34);
-      steps(s, first, 128, kHat, k.hat, 60, "..3...3...3...34", 22);
+      steps(s, first, 128, kHat, k.hat, 60, "..3...3...3...34", 44);
     }
   }
   playPhrase(s, credits, kBell, k.bell, melody(kThemeA + kThemeB), 28);
   echo(s, credits, 128, kBell, kCounter, 6, 0.45);
-  playPhrase(s, credits2, kLead, k.flute, melody(kThemeA + kThemeB), 32);
+  sing(s, credits2, k.flute, kThemeA + kThemeB, 32);
   echo(s, credits2, 128, kLead, kLeadEcho, 4, 0.35);
 
   // Coda: the turn once more, home to F, and the chord dies away before the loop.
@@ -111,10 +118,13 @@ Score composeClosing() {
   chords(s, coda, 64, home, pad, k.pad, 57, "9...............", 28);
   chords(s, coda, 64, home, {kBass}, k.sub, 34, "9...............", 40);
   arpeggio(s, coda, 48, home, kArp, k.keys, 60, "0...1...2...3...", 24);
-  playPhrase(s, coda, kLead, k.flute, melody(
-      "D5 . . . . . . . C5 . . . Bb4 . . . C5 . . . . . . . G4 . . . . . . . "
-      "A4 . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . - "), 30);
+  sing(s, coda, k.flute,
+       "D5 . . . . . . . C5 . . . Bb4 . . . C5 . . . . . . . G4 . . . . . . . "
+       "A4 . . . . . . . . . . . . . . . . . . . . . . -", 30);
   playPhrase(s, coda + 32, kBell, k.bell, melody("F5 . . . . . . . C6 . . . . . . . A5 ."), 22);
-  for (int ch : {kPadA, kPadB, kPadC, kBass, kLead}) fade(s, coda + 40, 24, ch, 30, 0);
+  // The last chord dies away and everything is silent for the demo's last second.
+  for (int ch : {kPadA, kPadB, kPadC, kBass, kLead, kLeadEcho, kArp, kArpEcho})
+    fade(s, coda + 36, 20, ch, 30, 0);
+  for (int ch = 0; ch < kChannels; ++ch) s.cut(coda + 56, ch);
   return s;
 }

@@ -16,49 +16,40 @@ const char* const kTheme =
 void beat(Score& s, const Kit& k, int first, int rows, bool full) {
   steps(s, first, rows, kKick, k.kick, 60, "9......5..8.....", 56);
   steps(s, first, rows, kSnare, k.snare, 60, "....9.......9..2", 44);
-  steps(s, first, rows, kHat, k.hat, 60, full ? "7.4.8.4.7.4.8.45" : "6.3.6.3.6.3.6.3.", 30);
-  if (full) steps(s, first, rows, kOpenHat, k.openHat, 60, "..............6.", 22);
+  steps(s, first, rows, kHat, k.hat, 60, full ? "7.4.8.4.7.4.8.45" : "6.3.6.3.6.3.6.3.", 56);
+  if (full) steps(s, first, rows, kOpenHat, k.openHat, 60, "......5.......6.", 44);
 }
 
-// The last beat of a section rolls into the next downbeat.
-void fill(Score& s, const Kit& k, int end) {
-  for (int ch : {kKick, kSnare, kHat, kOpenHat})
-    for (int r = end - 4; r < end; ++r) s.cut(r, ch);
-  steps(s, end - 4, 4, kSnare, k.snare, 60, "5689", 50);
-  steps(s, end - 4, 4, kKick, k.kick, 60, "8.7.", 50);
+// The lead's expression: vibrato on its held notes.
+void sing(Score& s, int first, int channel, int instrument, const std::string& text, int volume) {
+  const Phrase phrase = melody(text);
+  playPhrase(s, first, channel, instrument, phrase, volume);
+  vibrato(s, first, channel, phrase, 0x32);
 }
-
-void crash(Score& s, const Kit& k, int row, int volume) { s.play(row, kCrash, 60, k.crash, volume); }
-
-// A reverse crash that peaks as the row `end` begins; rowSeconds is the section's row length.
-void riseInto(Score& s, const Kit& k, int end, double rowSeconds) {
-  s.play(end - static_cast<int>(1.55 / rowSeconds + 0.5), kCrash, 60, k.reverseCrash, 40);
-}
-
-double rowSeconds(const SectionPlan& p) { return (p.end - p.start) / p.rows; }
 
 }  // namespace
 
 Score composeIntro() {
   Score s("Vantorine: arrival", channelPans(), 6);
-  const Kit k = addKit(s);
+  const Kit k = addKit(s, Voice::intro);
   const std::vector<int> pad = {kPadA, kPadB, kPadC};
   const Progression verse("Dm Bb F C", 16);
 
   using namespace timeline::intro;
   const double* captions = timeline::kCaptions;
-  const int dawn = s.section("dawn", 64, kFlood);
-  const int swell = s.section("swell", 32, timeline::kLogo - 1);
-  s.section("logo fade", 4, kStars);  // the logo fades to black
-  const int stars = s.section("stars", 20, kShuttle);
-  const int flight = s.section("flight", 11, kShuttle + captions[0]);
+  // Quiet dawn, a growing journey, and the title the loudest of all.
+  const int dawn = s.section("dawn", 64, kFlood, 16);
+  const int swell = s.section("swell", 32, timeline::kLogo - 1, 40);
+  s.section("logo fade", 4, kStars, 36);  // the logo fades to black
+  const int stars = s.section("stars", 20, kShuttle, 32);
+  const int flight = s.section("flight", 11, kShuttle + captions[0], 42);
   const int roll = flight + 3;
-  const int presents = s.section("presents", 64, kShuttle + captions[1]);
-  const int aDemo = s.section("a demo", 64, kShuttle + captions[2]);
-  const int dunmoral = s.section("at dunmoral", 44, kStation);
-  const int station = s.section("station", 88, kTitle - 2);  // the fade to black
-  const int breath = s.section("breath", 8, kTitle);
-  const int title = s.section("title", 32, kEnd + kOverrun);
+  const int presents = s.section("presents", 64, kShuttle + captions[1], 44);
+  const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 46);
+  const int dunmoral = s.section("at dunmoral", 44, kStation, 48);
+  const int station = s.section("station", 88, kTitle - 2, 50);  // the fade to black
+  const int breath = s.section("breath", 8, kTitle, 36);
+  const int title = s.section("title", 32, kEnd + kOverrun, 64);
   s.loopTo("dawn");
 
   // Dawn: pads rise out of silence over a slow heartbeat; a few bells fall like light.
@@ -84,7 +75,7 @@ Score composeIntro() {
   s.play(swell, kNoise, 48, k.noise, 4);
   for (int r = 0; r < 32; ++r) s.effect(swell + r, kNoise, 'F', 6);
   fade(s, swell, 32, kNoise, 4, 26);
-  riseInto(s, k, stars, rowSeconds(s.find("swell")));
+  riseInto(s, k, stars, s.find("swell").rowSeconds(), 40);
 
   // Stars: black, then the star field; a held chord and twinkling bells, no pulse.
   const Progression dark("Dm", 20);
@@ -115,9 +106,9 @@ Score composeIntro() {
     bassLine(s, first, 64, verse, kBass, k.bass, 38, "r.....r...o.r...", 50);
     arpeggio(s, first, 64, verse, kArp, k.pluck, 62, "0.1.2.3.2.1.3.2.", first == aDemo ? 30 : 24);
     echo(s, first, 64, kArp, kArpEcho, 3, 0.45);
-    fill(s, k, first + 64);
+    fill(s, k, first + 64, first == aDemo ? 1 : 0);
   }
-  playPhrase(s, aDemo, kLead, k.flute, melody(kTheme), 34);
+  sing(s, aDemo, kLead, k.flute, kTheme, 34);
   echo(s, aDemo, 64, kLead, kLeadEcho, 3, 0.4);
 
   const Progression close("Dm Bb C", 16);
@@ -127,12 +118,13 @@ Score composeIntro() {
   bassLine(s, dunmoral, 44, close, kBass, k.bass, 38, "r.....r...o.r...", 50);
   arpeggio(s, dunmoral, 44, close, kArp, k.pluck, 62, "0.1.2.3.2.1.3.2.", 30);
   echo(s, dunmoral, 44, kArp, kArpEcho, 3, 0.45);
-  playPhrase(s, dunmoral, kLead, k.flute, melody(
-      "A5 . . . . . F5 . . . D5 . E5 . F5 . "
-      "F5 . . . . . D5 . . . Bb4 . C5 . D5 . "
-      "E5 . . . . . . . - - - -"), 32);
+  sing(s, dunmoral, kLead, k.flute,
+       "A5 . . . . . F5 . . . D5 . E5 . F5 . "
+       "F5 . . . . . D5 . . . Bb4 . C5 . D5 . "
+       "E5 . . . . . . . - - - -", 32);
+  slideInto(s, dunmoral + 16, kLead, 0x20);
   echo(s, dunmoral, 44, kLead, kLeadEcho, 3, 0.4);
-  fill(s, k, dunmoral + 44);
+  fill(s, k, dunmoral + 44, 2);
 
   // Station: the full arrangement, theme on the lead, bells answering; then it opens out.
   const Progression full("Dm Bb F C Bb C", 16);
@@ -143,23 +135,25 @@ Score composeIntro() {
   bassLine(s, station, 88, full, kBass, k.bass, 38, "r.r...o.r.r...o.", 52);
   arpeggio(s, station, 88, full, kArp, k.pluck, 62, "0123", 24);
   echo(s, station, 88, kArp, kArpEcho, 3, 0.4);
-  playPhrase(s, station, kLead, k.lead, melody(std::string(kTheme) +
-      "D5 . . . . . F5 . . . Bb5 . A5 . F5 . "
-      "G5 . . . . . . . "), 30);
+  sing(s, station, kLead, k.lead, std::string(kTheme) +
+       "D5 . . . . . F5 . . . Bb5 . A5 . F5 . "
+       "G5 . . . . . . . ", 30);
+  slideInto(s, station + 74, kLead, 0x40);
   echo(s, station, 88, kLead, kLeadEcho, 3, 0.4);
   playPhrase(s, station, kBell, k.bell, melody(
       "- - - - - - - - A5 . . . . . . . - - - - - - - - F5 . . . . . . . "
       "- - - - - - - - C6 . . . . . . . - - - - - - - - G5 . . . . . . . "
       "- - - - - - - - D6 . . . . . . . "), 24);
-  fill(s, k, station + 88);
+  fill(s, k, station + 64, 3);
+  fill(s, k, station + 88, 4);
 
   // Breath: the picture fades to black; only the chord and a rising cymbal remain.
   for (int ch : {kKick, kSnare, kHat, kOpenHat, kArp, kBell}) s.cut(breath, ch);
   chords(s, breath, 8, Progression("Bb", 8), pad, k.pad, 58, "9.......", 30);
   for (int ch : pad) fade(s, breath, 8, ch, 36, 16);
   s.play(breath, kBass, 46, k.sub, 36);
-  fade(s, breath, 8, kLead, 20, 0);
-  riseInto(s, k, title, rowSeconds(s.find("breath")));
+  volumeSlide(s, breath, 8, kLead, -1);
+  riseInto(s, k, title, s.find("breath").rowSeconds(), 44);
 
   // Title: the theme once, broad and loud, resolving home.
   const Progression home("Dm Bb C Dm", 8);
@@ -169,12 +163,11 @@ Score composeIntro() {
   steps(s, title, 32, kSnare, k.snare, 60, "....9...", 46);
   chords(s, title, 32, home, pad, k.pad, 57, "9.......", 40);
   chords(s, title, 32, home, {kBass}, k.sub, 38, "9.......", 48);
-  arpeggio(s, title, 32, home, kArp, k.pluck, 62, "02130213", 26);
-  playPhrase(s, title, kLead, k.lead, melody(
-      "D5 . . . . . A4 . . . C5 . D5 . . . F5 . . . . . E5 . D5 . . . . . . ."), 44);
-  echo(s, title, 32, kLead, kLeadEcho, 3, 0.45);
-  for (int ch : pad) fade(s, title + 24, 8, ch, 40, 12);
-  fade(s, title + 24, 8, kLead, 44, 10);
-  fade(s, title + 24, 8, kBass, 48, 16);
+  arpeggio(s, title, 28, home, kArp, k.pluck, 62, "02130213", 26);
+  sing(s, title, kLead, k.lead, "D5 . . . . . A4 . . . C5 . D5 . . . F5 . . . . . E5 . D5 . . . . .", 48);
+  echo(s, title, 30, kLead, kLeadEcho, 3, 0.45);
+  // It dies away with the picture's fade, and is silent before the next module.
+  for (int ch : {kPadA, kPadB, kPadC, kBass, kLead, kLeadEcho, kArp}) volumeSlide(s, title + 23, 6, ch, -2);
+  for (int ch = 0; ch < kChannels; ++ch) s.cut(title + 29, ch);
   return s;
 }

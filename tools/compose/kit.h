@@ -18,6 +18,17 @@ constexpr double kOverrun = 0.3;
 struct Kit {
   int kick, softKick, snare, clap, hat, openHat, crash, reverseCrash, noise;
   int bass, sub, pad, lead, flute, pluck, keys, bell;
+  double reverseSeconds;  // how long the reverse crash takes to rise
 };
 
-Kit addKit(Score& score);
+// Each piece has its own voicing of the kit.
+enum class Voice { intro, journey, closing };
+Kit addKit(Score& score, Voice voice);
+
+void crash(Score& score, const Kit& kit, int row, int volume);
+
+// A reverse crash that peaks as `row` begins; rowSeconds is the length of the rows before it.
+void riseInto(Score& score, const Kit& kit, int row, double rowSeconds, int volume);
+
+// The last beat before `end` rolls into the next downbeat; each variant rolls its own way.
+void fill(Score& score, const Kit& kit, int end, int variant);

@@ -79,7 +79,32 @@ void playPhrase(Score& score, int first, int channel, int instrument, const Phra
     score.play(first + n.row, channel, n.pitch + transpose, instrument, volume);
     const int end = n.row + n.length;
     const bool followed = i + 1 < phrase.notes.size() && phrase.notes[i + 1].row == end;
-    if (!followed && end < phrase.rows) score.cut(first + end, channel);
+    // A note that runs to the phrase's end is released there too, unless something follows.
+    if (!followed && first + end < score.rows()) score.cut(first + end, channel);
+  }
+}
+
+void vibrato(Score& score, int first, int channel, const Phrase& phrase, int info) {
+  for (const Phrase::Note& n : phrase.notes)
+    for (int r = 3; r < n.length; ++r) score.effect(first + n.row + r, channel, 'H', info);
+}
+
+void slideInto(Score& score, int row, int channel, int speed) { score.effect(row, channel, 'G', speed); }
+
+void volumeSlide(Score& score, int first, int rows, int channel, int perTick) {
+  const int info = perTick >= 0 ? std::min(perTick, 15) << 4 : std::min(-perTick, 15);
+  for (int r = 0; r < rows; ++r) score.effect(first + r, channel, 'D', info);
+}
+
+void chordArpeggio(Score& score, int first, int rows, const Progression& p, int channel, int instrument, int low,
+                   int volume) {
+  for (int r = 0; r < rows; ++r) {
+    const Chord& c = p.at(r);
+    const int root = place(c.root, low);
+    if (r % p.rowsPerChord == 0) score.play(first + r, channel, root, instrument, volume);
+    // The second and third chord tones above the root, each within an octave.
+    const int second = (c.tones[1] - c.root + 12) % 12, third = (c.tones[2] - c.root + 12) % 12;
+    score.effect(first + r, channel, 'J', second << 4 | third);
   }
 }
 
@@ -91,6 +116,8 @@ void steps(Score& score, int first, int rows, int channel, int instrument, int p
     else if (c == '-') score.cut(first + r, channel);
   }
 }
+
+std::string held(int rows) { return "9" + std::string(static_cast<size_t>(std::max(0, rows - 1)), '.'); }
 
 void chords(Score& score, int first, int rows, const Progression& p, const std::vector<int>& channels,
             int instrument, int low, const std::string& pattern, int volume) {

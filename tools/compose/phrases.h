@@ -38,14 +38,30 @@ struct Phrase {
 // One token per row: a note name with octave ("A4", "C#5", "Bb3"), "." to hold, "-" to release.
 Phrase melody(const std::string& text);
 
-// Plays a phrase; releases become note cuts; transpose moves it in semitones.
+// Plays a phrase; releases become note cuts, and so does the end of a note that lasts to the
+// phrase's end, unless the score ends there; transpose moves it in semitones.
 void playPhrase(Score& score, int first, int channel, int instrument, const Phrase& phrase, int volume,
                 int transpose = 0);
+
+// Tracker expression. Vibrato (H, speed << 4 | depth) on every note of the phrase held longer
+// than three rows, from its fourth row on.
+void vibrato(Score& score, int first, int channel, const Phrase& phrase, int info);
+// The note on `row` is reached by a tone portamento (G) from the one before.
+void slideInto(Score& score, int row, int channel, int speed);
+// Volume slide (D) on every row of the range, perTick steps per tick (up when positive).
+void volumeSlide(Score& score, int first, int rows, int channel, int perTick);
+// The progression's chords as tracker arpeggio (J): the root struck at each chord, flickering
+// through the chord's other two tones every tick.
+void chordArpeggio(Score& score, int first, int rows, const Progression& p, int channel, int instrument, int low,
+                   int volume);
 
 // Step pattern, one character per row, repeated over `rows`: '1'..'9' play at that strength
 // (9 = full), '.' is silence, '-' cuts the note.
 void steps(Score& score, int first, int rows, int channel, int instrument, int pitch,
            const std::string& pattern, int volume);
+
+// A step pattern that strikes once and holds for `rows` rows.
+std::string held(int rows);
 
 // Chords of the progression on the given channels, voiced in [low, low + 12), struck by a step
 // pattern as in steps(). "9" with rowsPerChord - 1 dots holds each chord as a pad.

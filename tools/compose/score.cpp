@@ -6,6 +6,11 @@
 
 namespace {
 
+// The pieces write volumes on a scale whose loudest moments would peak at -6 dBFS; this lifts
+// them into the headroom (a GUS module's master volume does not).
+constexpr double kVolumeGain = 1.5;
+int lifted(int volume) { return std::clamp(static_cast<int>(std::lround(volume * kVolumeGain)), 0, 64); }
+
 // Seconds per row: ST3 runs tempo T at T * 2 / 5 ticks per second, and the player makes each
 // tick a whole number of samples at the demo's mixing rate.
 constexpr int kMixRate = 44100;
@@ -36,7 +41,7 @@ int Score::addInstrument(s3m::Instrument instrument) {
   return static_cast<int>(module_.instruments.size());
 }
 
-int Score::section(const std::string& name, int rows, double targetEnd) {
+int Score::section(const std::string& name, int rows, double targetEnd, int loudness) {
   const double start = plan_.empty() ? 0.0 : plan_.back().end;
   const double wanted = targetEnd - start;
   // The tempo whose rows are just long enough; the quicker one's are too short.
@@ -49,7 +54,7 @@ int Score::section(const std::string& name, int rows, double targetEnd) {
   const int first = this->rows();
   const int order = plan_.empty() ? 0 : plan_.back().firstOrder + (plan_.back().rows + s3m::kRows - 1) / s3m::kRows;
   const double end = start + (rows - quickRows) * slow + quickRows * quick;
-  plan_.push_back({name, first, order, rows, tempo, rows - quickRows, start, end});
+  plan_.push_back({name, first, order, rows, tempo, rows - quickRows, std::clamp(loudness, 0, 64), start, end});
   rows_.resize(rows_.size() + static_cast<size_t>(rows));
   return first;
 }
@@ -73,7 +78,7 @@ void Score::play(int row, int channel, int pitch, int instrument, int volume) {
   s3m::Event& e = at(row, channel);
   e.note = s3m::note(pitch / 12 - 1, pitch % 12);
   e.instrument = static_cast<uint8_t>(instrument);
-  e.volume = static_cast<uint8_t>(std::clamp(volume, 0, 64));
+  e.volume = static_cast<uint8_t>(lifted(volume));
 }
 
 void Score::cut(int row, int channel) {
@@ -82,7 +87,7 @@ void Score::cut(int row, int channel) {
 }
 
 void Score::volume(int row, int channel, int volume) {
-  at(row, channel).volume = static_cast<uint8_t>(std::clamp(volume, 0, 64));
+  at(row, channel).volume = static_cast<uint8_t>(lifted(volume));
 }
 
 void Score::effect(int row, int channel, char letter, int info) {
@@ -92,7 +97,12 @@ void Score::effect(int row, int channel, char letter, int info) {
 }
 
 void Score::copyChannel(int first, int rows, int from, int to, int delay, double gain) {
-  for (int r = first; r < first + rows && r + delay < this->rows(); ++r) {
+  // The source's last note in the range ends where it is released or the next note strikes,
+  // which may be the row after the range: the copy is released there too.
+  const int after = first + rows;
+  if (after < this->rows() && after + delay < this->rows() && at(after, from).note != s3m::kNoNote)
+    cut(after + delay, to);
+  for (int r = first; r < after && r + delay < this->rows(); ++r) {
     const s3m::Event src = at(r, from);
     if (src.note == s3m::kNoNote) continue;
     s3m::Event& dst = at(r + delay, to);
@@ -117,6 +127,7 @@ s3m::Module Score::build() const {
       if (first == 0) {
         control(p.rows[0], channels, 'A', speed_);
         control(p.rows[0], channels, 'T', s.tempo);
+        control(p.rows[0], channels, 'V', s.loudness);
       }
       if (s.quickerFrom >= first && s.quickerFrom < first + length)
         control(p.rows[s.quickerFrom - first], channels, 'T', s.tempo + 1);

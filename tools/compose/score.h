@@ -20,8 +20,10 @@ struct SectionPlan {
   int rows = 0;
   int tempo = 0;
   int quickerFrom = 0;  // rows from here on play at tempo + 1
+  int loudness = 64;    // the global volume the section sets, 0..64
   double start = 0;  // seconds
   double end = 0;
+  double rowSeconds() const { return (end - start) / rows; }
 };
 
 class Score {
@@ -29,16 +31,18 @@ class Score {
   Score(std::string title, std::vector<uint8_t> channelPan, int speed);
 
   int addInstrument(s3m::Instrument instrument);  // returns the 1-based number
-  // Appends a section and returns its first row.
-  int section(const std::string& name, int rows, double targetEnd);
+  // Appends a section at a global volume of `loudness` (0..64) and returns its first row.
+  int section(const std::string& name, int rows, double targetEnd, int loudness = 64);
   void loopTo(const std::string& name);
 
-  // pitch is a MIDI note number (60 = C-4, middle C); volume 0..64.
+  // pitch is a MIDI note number (60 = C-4, middle C); volume 0..64, lifted by a common gain
+  // into the headroom and held at 64.
   void play(int row, int channel, int pitch, int instrument, int volume);
   void cut(int row, int channel);
   void volume(int row, int channel, int volume);
   void effect(int row, int channel, char letter, int info);
-  // Copies notes and cuts of one channel onto another, `delay` rows later, volumes scaled.
+  // Copies notes and cuts of one channel onto another, `delay` rows later, volumes scaled; a
+  // cut on the row after the range comes along, so the copy's last note ends too.
   void copyChannel(int first, int rows, int from, int to, int delay, double gain);
 
   int rows() const { return static_cast<int>(rows_.size()); }

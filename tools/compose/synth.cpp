@@ -10,6 +10,7 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr uint32_t kDrumRate = 22050;
+constexpr uint32_t kCymbalRate = 44100;
 
 // xorshift32: cheap, deterministic, good enough for audio noise.
 struct Noise {
@@ -90,22 +91,22 @@ s3m::Instrument kick(const char* name, double startHz, double endHz, double seco
   return oneShot(name, std::move(w), kDrumRate);
 }
 
-s3m::Instrument snare() {
-  Noise noise{0x5EED5A};
+s3m::Instrument snare(uint32_t seed, double toneHz, double noiseSeconds) {
+  Noise noise{seed};
   std::vector<double> n(samplesFor(0.32, kDrumRate));
   for (double& v : n) v = noise.next();
   n = highPass(std::move(n), 0.85);
   std::vector<double> w(n.size());
   for (size_t i = 0; i < w.size(); ++i) {
     const double t = static_cast<double>(i) / kDrumRate;
-    const double tone = (std::sin(kTwoPi * 185 * t) + 0.5 * std::sin(kTwoPi * 330 * t)) * std::exp(-t / 0.045);
-    w[i] = 0.8 * tone + n[i] * std::exp(-t / 0.09);
+    const double tone = (std::sin(kTwoPi * toneHz * t) + 0.5 * std::sin(kTwoPi * toneHz * 1.78 * t)) * std::exp(-t / 0.045);
+    w[i] = 0.8 * tone + n[i] * std::exp(-t / noiseSeconds);
   }
   return oneShot("snare", std::move(w), kDrumRate);
 }
 
-s3m::Instrument clap() {
-  Noise noise{0xC1A9};
+s3m::Instrument clap(uint32_t seed) {
+  Noise noise{seed};
   std::vector<double> n(samplesFor(0.35, kDrumRate));
   for (double& v : n) v = noise.next();
   n = lowPass(highPass(std::move(n), 0.7), 0.5);
@@ -118,27 +119,27 @@ s3m::Instrument clap() {
   return oneShot("clap", std::move(n), kDrumRate);
 }
 
-s3m::Instrument hat(const char* name, double seconds) {
-  Noise noise{0x4A7};
-  std::vector<double> w(samplesFor(seconds, kDrumRate));
+s3m::Instrument hat(const char* name, double seconds, uint32_t seed) {
+  Noise noise{seed};
+  std::vector<double> w(samplesFor(seconds, kCymbalRate));
   for (double& v : w) v = noise.next();
-  w = highPass(highPass(std::move(w), 0.6), 0.6);
-  for (size_t i = 0; i < w.size(); ++i) w[i] *= std::exp(-static_cast<double>(i) / kDrumRate / (seconds * 0.25));
-  return oneShot(name, std::move(w), kDrumRate);
+  w = highPass(highPass(std::move(w), 0.5), 0.5);
+  for (size_t i = 0; i < w.size(); ++i) w[i] *= std::exp(-static_cast<double>(i) / kCymbalRate / (seconds * 0.7));
+  return oneShot(name, std::move(w), kCymbalRate);
 }
 
-s3m::Instrument crash(bool reversed) {
-  Noise noise{reversed ? 0xE5E7u : 0xC7A5u};
-  std::vector<double> w(samplesFor(1.6, kDrumRate));
+s3m::Instrument crash(bool reversed, double seconds, uint32_t seed) {
+  Noise noise{seed};
+  std::vector<double> w(samplesFor(seconds, kCymbalRate));
   for (double& v : w) v = noise.next();
-  w = highPass(std::move(w), 0.75);
-  for (size_t i = 0; i < w.size(); ++i) w[i] *= std::exp(-static_cast<double>(i) / kDrumRate / 0.45);
+  w = highPass(highPass(std::move(w), 0.7), 0.8);
+  for (size_t i = 0; i < w.size(); ++i) w[i] *= std::exp(-static_cast<double>(i) / kCymbalRate / (seconds * 0.28));
   if (reversed) std::reverse(w.begin(), w.end());
-  return oneShot(reversed ? "reverse crash" : "crash", std::move(w), kDrumRate);
+  return oneShot(reversed ? "reverse crash" : "crash", std::move(w), kCymbalRate);
 }
 
-s3m::Instrument noiseLoop() {
-  Noise noise{0x1015E};
+s3m::Instrument noiseLoop(uint32_t seed) {
+  Noise noise{seed};
   std::vector<double> w(16384);
   for (double& v : w) v = noise.next();
   // Filter twice around the loop so its seam carries no step.
@@ -167,9 +168,6 @@ s3m::Instrument loopTone(const LoopTone& tone) {
         w[i] += amp * std::sin(kTwoPi * h * voiceCycles * static_cast<double>(i) / w.size() + offset);
     }
   }
-  if (tone.sub > 0)
-    for (size_t i = 0; i < w.size(); ++i)
-      w[i] += tone.sub * tone.voices * std::sin(kTwoPi * cycles * 0.5 * static_cast<double>(i) / w.size());
   return looped(tone.name, std::move(w), static_cast<uint32_t>(std::lround(kMiddleC * kPeriod)));
 }
 
@@ -189,13 +187,13 @@ s3m::Instrument pluck(const char* name, double seconds, double brightness, int o
   return oneShot(name, std::move(w), static_cast<uint32_t>(std::lround(rate * kMiddleC / f0)));
 }
 
-s3m::Instrument bell() {
+s3m::Instrument bell(double ratio, double depth) {
   const double f0 = 2 * kMiddleC;
   std::vector<double> w(samplesFor(2.0, kDrumRate));
   for (size_t i = 0; i < w.size(); ++i) {
     const double t = static_cast<double>(i) / kDrumRate;
-    const double index = 2.5 * std::exp(-t / 0.35);
-    const double mod = index * std::sin(kTwoPi * f0 * 3.5 * t);
+    const double index = depth * std::exp(-t / 0.35);
+    const double mod = index * std::sin(kTwoPi * f0 * ratio * t);
     w[i] = (std::sin(kTwoPi * f0 * t + mod) + 0.25 * std::sin(kTwoPi * f0 * 2 * t)) * std::exp(-t / 0.7) *
            std::min(1.0, t / 0.001);
   }

@@ -5,29 +5,33 @@
 
 #include "s3m_writer.h"
 
+#include <cstdint>
+
 namespace synth {
 
 // The pitch every tonal instrument is tuned to: S3M note C-4 sounds at middle C.
 constexpr double kMiddleC = 261.6255653;
 
 s3m::Instrument kick(const char* name, double startHz, double endHz, double seconds);
-s3m::Instrument snare();
-s3m::Instrument clap();
-s3m::Instrument hat(const char* name, double seconds);
-s3m::Instrument crash(bool reversed);
+// Noise over a tuned body; `seed` gives each kit its own noise.
+s3m::Instrument snare(uint32_t seed, double toneHz, double noiseSeconds);
+s3m::Instrument clap(uint32_t seed);
+// Hats and cymbals are rendered at 44100 Hz, so their sizzle reaches past 10 kHz.
+s3m::Instrument hat(const char* name, double seconds, uint32_t seed);
+s3m::Instrument crash(bool reversed, double seconds, uint32_t seed);
 // Looped noise for risers and wind; pitch slides move its colour.
-s3m::Instrument noiseLoop();
+s3m::Instrument noiseLoop(uint32_t seed);
 
 // A looped tone of several slightly detuned voices, each a sum of harmonics with amplitude
 // 1 / h^slope up to `harmonics` (odd harmonics only when `hollow`). `voices` detuned copies
-// spread by one cycle per loop each give the slow chorus of pads.
+// spread by one cycle per loop each give the slow chorus of pads. Nothing sounds below the
+// fundamental.
 struct LoopTone {
   const char* name;
   int harmonics;
   double slope;
   bool hollow;
   int voices;
-  double sub;       // level of a sine one octave down
 };
 s3m::Instrument loopTone(const LoopTone& tone);
 
@@ -35,6 +39,7 @@ s3m::Instrument loopTone(const LoopTone& tone);
 // bell with its inharmonic partial.
 // octave places the rendered pitch relative to middle C (bass plucks sit two octaves down).
 s3m::Instrument pluck(const char* name, double seconds, double brightness, int octave);
-s3m::Instrument bell();
+// ratio: the modulator's frequency over the carrier's; index: the modulation's depth at the strike.
+s3m::Instrument bell(double ratio, double index);
 
 }  // namespace synth

@@ -10,7 +10,8 @@
 // matching libopenmpt's rendering of the module against the captured samples) plus where the
 // section begins in that rendering. Exits with 1 when a moment is further apart than the target
 // or a module would loop before the next one replaces it, or a switch of modules steps by more
-// than 5% of full scale from one sample to the next. VANTORIN_KEYS presses keys as in the demo,
+// than 5% of full scale from one sample to the next (from the last sample before it over the
+// 10 ms the old module takes to fade out). VANTORIN_KEYS presses keys as in the demo,
 // for the switches after Space skips (the moments then follow the skips).
 #include <cmath>
 #include <cstdlib>
@@ -229,6 +230,9 @@ int main(int argc, char** argv) {
         moduleStart.push_back(audioStart + (found == SIZE_MAX ? call : found));
     }
 
+    for (int m = 0; m < 3; ++m)
+        std::printf("mod%d starts at %.3f s of the sound output\n", m + 1,
+                    double(moduleStart[size_t(m)] - audioStart) / kRate);
     std::printf("%-24s %7s %7s %7s %9s\n", "moment", "brief", "picture", "music", "music-pic");
     std::vector<uint64_t> picture;  // clock samples
     double worst = 0;
@@ -260,14 +264,20 @@ int main(int argc, char** argv) {
                     seconds(heard).c_str(), gap, note);
     }
     std::printf("largest gap between picture and music: %.0f ms (target %.0f ms)\n", worst, kTarget * 1000);
-    // The old module's fade and the new one's first notes, 50 ms either side of each switch.
-    for (int m = 1; m < 3; ++m) {
-        const size_t at = size_t(moduleStart[size_t(m)] - audioStart), span = size_t(0.05 * kRate);
+    // From the last sample before each switch over the 10 ms in which the old module fades out
+    // under the new one's first notes; the old module's own steps in the 50 ms before, to compare.
+    auto largestStep = [&](size_t from, size_t to) {
         int step = 0;
-        for (size_t i = at - span; i < at + span && i < wav.size(); ++i) step = std::max(step, std::abs(wav[i] - wav[i - 1]));
-        std::printf("switch to mod%d at %.2f s of the sound output: largest step %.3f of full scale (target %.2f)\n",
-                    m + 1, double(at) / kRate, step / 32768.0, kLargestStep);
-        ok = ok && step / 32768.0 <= kLargestStep;
+        for (size_t i = from; i < to && i < wav.size(); ++i) step = std::max(step, std::abs(wav[i] - wav[i - 1]));
+        return step / 32768.0;
+    };
+    for (int m = 1; m < 3; ++m) {
+        const size_t at = size_t(moduleStart[size_t(m)] - audioStart);
+        const double step = largestStep(at, at + size_t(0.01 * kRate));
+        std::printf("switch to mod%d at %.2f s of the sound output: largest step %.3f of full scale (target %.2f), "
+                    "%.3f in the 50 ms before\n",
+                    m + 1, double(at) / kRate, step, kLargestStep, largestStep(at - size_t(0.05 * kRate), at));
+        ok = ok && step <= kLargestStep;
     }
     return ok && worst <= kTarget * 1000 ? 0 : 1;
 }
