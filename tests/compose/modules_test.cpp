@@ -1,6 +1,7 @@
 // The three pieces as the demo will play them: valid files, sections on the scenes' moments,
 // levels that neither clip nor fall silent, loops that go where they should.
 #include "audition.h"
+#include "kit.h"
 #include "demo_timeline.h"
 #include "pieces.h"
 
@@ -212,6 +213,37 @@ TEST(Modules, PatternsUseTrackerExpression) {
     for (const auto& row : m.patterns[m.orders[static_cast<size_t>(order)]].rows)
       for (const s3m::Event& e : row) arpeggios += e.command == s3m::command('J');
   EXPECT_GT(arpeggios, 0) << "arpeggio on the ball";
+}
+
+// No lead, counter-melody or echo note is left hanging into the next section: one struck in a
+// section is released or replaced within the next section's first half bar (an echo's delay).
+TEST(Modules, NoMelodyHangsAcrossASection) {
+  constexpr int kCarry = 8;
+  for (const Piece& p : pieces()) {
+    const Score score = p.compose();
+    const s3m::Module m = score.build();
+    for (int ch : {kLead, kLeadEcho, kBell, kCounter}) {
+      bool carried = false;  // struck before this section and not yet released
+      for (const SectionPlan& section : score.plan()) {
+        SCOPED_TRACE(testing::Message() << p.name << " channel " << ch << " into " << section.name);
+        for (int r = 0; r < section.rows; ++r) {
+          const size_t order = static_cast<size_t>(section.firstOrder + r / s3m::kRows);
+          const s3m::Event& e = m.patterns[m.orders[order]].at(r % s3m::kRows, ch);
+          if (e.note != s3m::kNoNote) carried = false;
+          EXPECT_FALSE(carried && r == kCarry) << "a note held over from before";
+        }
+        // What still sounds at the end is carried into the next section.
+        carried = false;
+        for (int r = section.rows - 1; r >= 0; --r) {
+          const size_t order = static_cast<size_t>(section.firstOrder + r / s3m::kRows);
+          const s3m::Event& e = m.patterns[m.orders[order]].at(r % s3m::kRows, ch);
+          if (e.note == s3m::kNoNote) continue;
+          carried = e.note != s3m::kNoteCut;
+          break;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -194,6 +194,7 @@ Score composeJourney() {
   // Finale: the last chorus with everything, then the ending on a held A minor that dies away
   // before the hall.
   s.cut(finale, kBell);
+  s.cut(finale, kCounter);
   for (int r = 0; r < 192; r += 64) crash(s, k, finale + r, 54);
   drums(s, k, finale, 192, {true, true, true});
   bassLine(s, finale, 192, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 50);
