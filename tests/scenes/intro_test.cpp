@@ -162,7 +162,8 @@ TEST(IntroRun, SpaceDuringTheLogoEndsTheScene) {
 
 // The shuttle flight as the scene draws it, at every frame of every caption window and at each
 // screen size, over an empty background: the caption's centred box holds no pixel of the
-// shuttle. Each frame is drawn over two fills, so that a model pixel of either colour shows.
+// shuttle, which is in the picture all the while. Each frame is drawn over two fills, so that
+// a model pixel of either colour shows.
 TEST(IntroFlight, NoCaptionIsDrawnOverTheShuttle) {
     test::TempDir dir;
     test::copyContent(dir.path());
@@ -192,21 +193,26 @@ TEST(IntroFlight, NoCaptionIsDrawnOverTheShuttle) {
             ASSERT_GT(width, 0);
             const int left = (size.width - width) / 2, top = (size.height - height) / 2;
             int covered = 0;
-            uint32_t first = 0;
-            for (uint32_t frame = window.rise * rate + 1; frame < window.end * rate; frame++) {
+            uint32_t first = 0, framesInView = 0, frames = 0;
+            for (uint32_t frame = window.rise * rate + 1; frame < window.end * rate; frame++, frames++) {
                 Matrix pose;
                 path.evaluate(float(frame) / float(rate), pose);
                 camera->setLocal(pose);
+                size_t drawn = 0;
                 for (uint8_t fill : {uint8_t(0), uint8_t(255)}) {
                     std::fill(buffer.begin(), buffer.end(), fill);
                     render(*camera);
+                    if (fill == 0) drawn = buffer.size() - size_t(std::count(buffer.begin(), buffer.end(), 0));
                     for (int y = top; y < top + height; y++)
                         for (int x = left; x < left + width; x++)
                             if (buffer[size_t(y) * size_t(size.width) + size_t(x)] != fill && covered++ == 0) first = frame;
                 }
+                // The shuttle stays in the picture, at least a two-hundredth of it.
+                if (drawn * 200 >= buffer.size()) framesInView++;
             }
             EXPECT_EQ(covered, 0) << window.text << " at " << size.width << "x" << size.height << ", first at "
                                   << float(first) / float(rate) << " s";
+            EXPECT_EQ(framesInView, frames) << window.text << " at " << size.width << "x" << size.height;
         }
     }
 }
