@@ -42,8 +42,8 @@ Mesh hubAndSpokes() {
                    24, stationSkin);
   hub.merge(lathe({{0, 150}, {40, 150}, {40, 215}, {52, 225}, {52, 240}, {0, 240}}, 12, "ST_STEEL"));  // dock
   for (int i = 0; i < 4; ++i) {
-    Mesh spoke = box({100, -16, -16}, {565, 16, 16}, "ST_STEEL");
-    transform(spoke, rotationAboutZ(float(i) * pi / 2));
+    Mesh spoke = cylinder(15, 100, 565, 12, "ST_STEEL");
+    transform(spoke, then(rotationAboutY(pi / 2), rotationAboutZ(float(i) * pi / 2)));
     hub.merge(spoke);
   }
   hub.name = "ST_hub";
