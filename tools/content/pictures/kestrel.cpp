@@ -54,8 +54,8 @@ float ellipseDistance(float x, float y, float cx, float cy, float rx, float ry) 
 
 KestrelSample kestrel(float x, float y) {
   float ax = std::fabs(x);
-  float body = std::min(ellipseDistance(x, y, 0, 0.0f, 0.085f, 0.27f), ellipseDistance(x, y, 0, 0.28f, 0.082f, 0.085f));
-  float beak = ellipseDistance(x, y, 0, 0.37f, 0.024f, 0.03f);
+  float body = std::min(ellipseDistance(x, y, 0, 0.02f, 0.09f, 0.3f), ellipseDistance(x, y, 0, 0.28f, 0.082f, 0.085f));
+  float beak = ellipseDistance(x, y, 0, 0.35f, 0.022f, 0.028f);
   body = std::min(body, beak);
   float wings = polygonDistance(ax, y, wing.data(), wingPoints);
   float tails = polygonDistance(x, y, tail.data(), tailPoints);
