@@ -62,14 +62,16 @@ void Mesh::buildVertexUses() {
             if (Vertex* v = faces[f].v[k]) v->uses[--counts[v - vertices]] = {&faces[f], k};
 }
 
+// The float sum times the double 1 / 3.0, rounded to float once: a float third would be one
+// ulp off in about a third of the results, and the centroids decide the depth order.
 void Mesh::computeCentroids() {
-    const float third = static_cast<float>(1 / 3.0);
+    const double third = 1 / 3.0;
     for (int f = 0; f < faceCount; ++f) {
         Face& face = faces[f];
         Vec3 c;
         sum(c, face.v[0]->local, face.v[1]->local);
         add(c, face.v[2]->local);
-        scaled(face.centroid, c, third);
+        face.centroid = {float(c.x * third), float(c.y * third), float(c.z * third)};
     }
 }
 

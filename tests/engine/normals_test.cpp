@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -73,6 +74,34 @@ TEST_F(Shaded, CentroidsAndRadius) {
     EXPECT_EQ(mesh->radius, 7.0f);
     EXPECT_EQ(mesh->ownRadius, 7.0f);
     EXPECT_EQ(mesh->boundDirty, 1);
+}
+
+// The sum of the corners in float, times the double 1 / 3.0, rounded to float once. For about a
+// third of the sums a float third would round one ulp away (5: 1.66666663 against 1.66666675).
+TEST_F(Shaded, CentroidsMultiplyByADoubleThird) {
+    std::vector<Vec3> points;
+    std::vector<std::array<int, 3>> faces;
+    for (int s = 1; s <= 30; ++s) {
+        int base = int(points.size());
+        points.push_back({float(s), 0.25f * float(s), -float(s)});
+        points.push_back({0, 0, 0});
+        points.push_back({0, 1, 0});
+        faces.push_back({base, base + 1, base + 2});
+    }
+    Mesh* mesh = makeMesh(world, "m", nullptr, points, faces, flat);
+    mesh->computeCentroids();
+    const float floatThird = float(1 / 3.0);
+    int differing = 0;
+    for (int s = 1; s <= 30; ++s) {
+        const Vec3& c = mesh->faces[s - 1].centroid;
+        const float x = float(s), y = 0.25f * float(s) + 1.0f, z = -float(s);
+        EXPECT_EQ(c.x, float(double(x) * (1 / 3.0))) << s;
+        EXPECT_EQ(c.y, float(double(y) * (1 / 3.0))) << s;
+        EXPECT_EQ(c.z, float(double(z) * (1 / 3.0))) << s;
+        if (c.x != x * floatThird) differing++;
+    }
+    EXPECT_GT(differing, 5) << "the cases where a float third differs";
+    EXPECT_EQ(mesh->faces[4].centroid.x, 1.66666663f);
 }
 
 TEST_F(Shaded, FlatFacesGetOneNormalEachInTheFirstCorner) {
