@@ -76,7 +76,8 @@ check("half second before the hall", rms_dbfs(hall - 0.5, hall), rms_dbfs(hall -
 end = len(samples) / 44100
 check("last half second of the demo", rms_dbfs(end - 0.5, end), rms_dbfs(end - 0.5, end) < -40, "dBFS", "< -40")
 peak = max(abs(v) for v in samples) / 32768.0
-check("peak of the whole demo", 20 * math.log10(peak), peak < 1.0, "dBFS", "< 0, using the headroom")
+peak_db = 20 * math.log10(peak)
+check("peak of the whole demo", peak_db, -4 < peak_db < -0.5, "dBFS", "-4 .. -0.5: the headroom used, no clipping")
 integrated = float(re.findall(r"I: +(-?[\d.]+) LUFS", log)[-1])
 print(f"{'integrated loudness, whole demo':52s} {integrated:7.1f} LUFS")
 sys.exit(0 if all(checks) else 1)

@@ -43,7 +43,6 @@ Score composeIntro() {
   s.section("logo fade", 4, kStars, 36);  // the logo fades to black
   const int stars = s.section("stars", 20, kShuttle, 32);
   const int flight = s.section("flight", 11, kShuttle + captions[0], 42);
-  const int roll = flight + 3;
   const int presents = s.section("presents", 64, kShuttle + captions[1], 44);
   const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 46);
   const int dunmoral = s.section("at dunmoral", 44, kStation, 48);
@@ -87,15 +86,17 @@ Score composeIntro() {
   playPhrase(s, stars, kBell, k.bell, melody("A6 . . D6 . . F6 . . C6 . . . G5 . . A5 . . ."), 22);
   echo(s, stars, 20, kBell, kCounter, 2, 0.5);
 
-  // Roll: the flight starts; a snare roll pulls the beat in.
-  chords(s, roll, 8, Progression("C", 8), pad, k.pad, 55, "9.......", 30);
-  for (int ch : pad) fade(s, roll, 8, ch, 24, 40);
-  s.play(roll, kBass, 48, k.sub, 40);
-  steps(s, roll, 8, kSnare, k.snare, 60, "23344689", 50);
-  steps(s, roll, 8, kKick, k.kick, 60, "7.......", 40);
-  s.play(roll, kNoise, 60, k.noise, 6);
-  for (int r = 0; r < 8; ++r) s.effect(roll + r, kNoise, 'F', 10);
-  fade(s, roll, 8, kNoise, 6, 24);
+  // Flight: the beat enters with the shuttle, a snare roll pulling it into the first caption.
+  const int rows = s.find("flight").rows;
+  chords(s, flight, rows, Progression("C", rows), pad, k.pad, 55, held(rows), 30);
+  for (int ch : pad) fade(s, flight, rows, ch, 24, 40);
+  s.play(flight, kBass, 48, k.sub, 40);
+  steps(s, flight, rows, kKick, k.kick, 60, "9...7...7..", 48);
+  steps(s, flight, rows, kSnare, k.snare, 60, "..2.3.34689", 50);
+  steps(s, flight, rows, kHat, k.hat, 60, "5.3.5.3.5.3", 44);
+  s.play(flight, kNoise, 60, k.noise, 6);
+  for (int r = 0; r < rows; ++r) s.effect(flight + r, kNoise, 'F', 10);
+  fade(s, flight, rows, kNoise, 6, 24);
 
   // The shuttle flight: three phrases, one per caption, each opened by a crash.
   s.cut(presents, kNoise);
