@@ -7,7 +7,8 @@ namespace review {
 namespace {
 
 constexpr int kThumbWidth = 320;
-constexpr int kLabelHeight = 14;
+constexpr int kLabelHeight = 19;
+constexpr int kDot = 3;  // label pixels per glyph pixel, so times stay legible on a shrunk sheet
 constexpr int kGap = 4;
 
 // 3x5 glyphs for the time labels, one row of three bits per entry, top row first.
@@ -18,7 +19,7 @@ struct Glyph {
 constexpr Glyph kGlyphs[] = {
     {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}}, {'2', {7, 1, 7, 4, 7}}, {'3', {7, 1, 7, 1, 7}},
     {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 1, 1}},
-    {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'.', {0, 0, 0, 0, 2}}, {'s', {0, 3, 6, 3, 6}},
+    {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'.', {0, 0, 0, 0, 2}}, {'s', {3, 4, 2, 1, 6}},
 };
 
 void putPixel(pc::Picture& p, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
@@ -26,15 +27,16 @@ void putPixel(pc::Picture& p, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
     q[0] = r, q[1] = g, q[2] = b;
 }
 
-// Text at (x, y), each glyph pixel a 2x2 block.
+// Text at (x, y), each glyph pixel a kDot x kDot block.
 void drawLabel(pc::Picture& sheet, int x, int y, const char* text) {
-    for (; *text; ++text, x += 8) {
+    for (; *text; ++text, x += 4 * kDot) {
         for (const Glyph& g : kGlyphs) {
             if (g.c != *text) continue;
             for (int row = 0; row < 5; ++row)
                 for (int col = 0; col < 3; ++col)
                     if (g.rows[row] & (4 >> col))
-                        for (int k = 0; k < 4; ++k) putPixel(sheet, x + col * 2 + k % 2, y + row * 2 + k / 2, 255, 230, 120);
+                        for (int k = 0; k < kDot * kDot; ++k)
+                            putPixel(sheet, x + col * kDot + k % kDot, y + row * kDot + k / kDot, 255, 230, 120);
         }
     }
 }
