@@ -12,7 +12,9 @@ void render(Camera& camera) {
     World& world = *camera.world;
     transformWorld(world, computeView(camera), false);
     for (ListEntry<Mesh>* e = world.meshes.head; e; e = e->next) {
-        if (e->item->inView) projectMesh(*e->item, camera);
+        if (!e->item->inView) continue;
+        projectMesh(*e->item, camera);
+        transformCentroids(*e->item);
     }
     // Lighting follows projection: it lights only what visible faces use.
     for (ListEntry<Mesh>* e = world.meshes.head; e; e = e->next) lightMesh(*e->item, false);

@@ -23,8 +23,13 @@ void transformNode(SceneNode& node, const Matrix& parentToView, bool force);
 // visible = 0 on the node and all its descendants.
 void hideSubtree(SceneNode& node);
 
-// The mesh's own sphere test, then its vertices, face centroids and normals into camera space.
+// The mesh's own sphere test, then its vertices into camera space, and its normals when the
+// world has lights. With force also every face centroid and every normal.
 void transformMesh(Mesh& mesh, bool force);
+
+// Centroids into camera space of the faces still visible after projection: what the depth sort
+// and point lights read (a flat normal shades its own face's centroid).
+void transformCentroids(Mesh& mesh);
 
 // Whether a sphere of radius r about the origin of toView may be seen: tested against the
 // fixed 90-degree pyramid |x| = z, |y| = z, whatever the camera's scales.
