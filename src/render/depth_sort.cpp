@@ -1,14 +1,17 @@
 #include "render/depth_sort.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "engine/camera.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
+#include "engine/mesh_elements.h"
 #include "engine/world.h"
 #include "render/fillers.h"
 #include "render/fixed_point.h"
+#include "render/row_bands.h"
 #include "render/row_coverage.h"
 
 namespace {
@@ -17,10 +20,19 @@ constexpr float keyRange = 65535.0f;
 constexpr int keyBits = 16;
 
 // Kept between frames so that a frame allocates nothing once the largest world has been seen.
+constexpr int kBands = 8;
+
+// Rows a face can touch: between its highest and lowest corner.
+struct FaceRows {
+    int top;
+    int bottom;
+};
+
 struct DepthScratch {
     std::vector<DepthEntry> entries;
     std::vector<DepthEntry> spare;
-    RowCoverage coverage;
+    std::vector<FaceRows> rows;  // of the sorted entries
+    RowCoverage coverage[kBands];
 };
 
 DepthScratch& scratch() {
@@ -104,12 +116,24 @@ void drawFaces(Camera& camera) {
     quantizeDepths(entries.data(), count);
     if (buffers.spare.size() < entries.size()) buffers.spare.resize(entries.size());
     const DepthEntry* sorted = sortByKey(entries.data(), buffers.spare.data(), count);
-    // Near to far, each face filling only what nearer ones left open: the pixels the far-to-near
-    // order gives, without drawing what it would paint over.
-    RowCoverage& coverage = buffers.coverage;
-    coverage.reset(camera.width, camera.height);
-    for (int i = count - 1; i >= 0 && !coverage.allFull(); --i) {
-        Face& face = *sorted[i].face;
-        if (Filler fill = fillerFor(face.material)) fill(face, camera, &coverage);
+    std::vector<FaceRows>& rows = buffers.rows;
+    rows.resize(entries.size());
+    for (int i = 0; i < count; ++i) {
+        const Face& face = *sorted[i].face;
+        const int y0 = face.v[0]->screenY, y1 = face.v[1]->screenY, y2 = face.v[2]->screenY;
+        rows[i] = {std::min({y0, y1, y2}), std::max({y0, y1, y2})};
     }
+    // Near to far, each face filling only what nearer ones left open: the pixels the far-to-near
+    // order gives, without drawing what it would paint over. Bands of rows fill side by side.
+    runBands(kBands, [&](int band) {
+        RowCoverage& coverage = buffers.coverage[band];
+        const int firstRow = camera.height * band / kBands;
+        const int endRow = camera.height * (band + 1) / kBands;
+        coverage.reset(camera.width, firstRow, endRow);
+        for (int i = count - 1; i >= 0 && !coverage.allFull(); --i) {
+            if (rows[i].bottom < firstRow || rows[i].top >= endRow) continue;
+            Face& face = *sorted[i].face;
+            if (Filler fill = fillerFor(face.material)) fill(face, camera, &coverage);
+        }
+    });
 }

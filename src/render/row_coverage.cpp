@@ -1,9 +1,10 @@
 #include "render/row_coverage.h"
 
-void RowCoverage::reset(int width, int height) {
+void RowCoverage::reset(int width, int firstRow, int endRow) {
     width_ = width;
-    height_ = height;
-    fullRows_ = width > 0 ? 0 : height;
-    covered_.assign(size_t(width) * size_t(height), kOpen);
-    open_.assign(size_t(height), width);
+    firstRow_ = firstRow;
+    height_ = endRow - firstRow;
+    fullRows_ = width > 0 ? 0 : height_;
+    covered_.assign(size_t(width) * size_t(height_), kOpen);
+    open_.assign(size_t(height_), width);
 }

@@ -2,17 +2,20 @@
 // Which pixels of a frame's faces are already decided, for drawing the faces near to far: the
 // first face to claim a pixel is the one the painter's order would have drawn last, so later
 // (farther) faces fill only the gaps. One byte per pixel, searched eight at a time, and a count
-// of open pixels per row so that covered rows are passed over at once.
+// of open pixels per row so that covered rows are passed over at once. A coverage spans a band
+// of rows; faces are filled only within it, so bands can be filled side by side.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 class RowCoverage {
 public:
-    // Nothing covered in a width x height target. Keeps its memory between frames.
-    void reset(int width, int height);
+    // Nothing covered in rows firstRow..endRow - 1 of a target `width` wide. Keeps its memory.
+    void reset(int width, int firstRow, int endRow);
 
-    bool rowFull(int y) const { return open_[y] == 0; }
+    int firstRow() const { return firstRow_; }
+    int endRow() const { return firstRow_ + height_; }
+    bool rowFull(int y) const { return open_[y - firstRow_] == 0; }
     bool allFull() const { return fullRows_ == height_; }
 
     // Calls write(a, b) for every open run a..b (inclusive) within xl..xr, left to right. write
@@ -33,15 +36,16 @@ public:
     // Marks the open run a..b (inclusive) as covered.
     void claim(int y, int a, int b) {
         std::memset(row(y) + a, kCovered, size_t(b - a + 1));
-        open_[y] -= b - a + 1;
-        if (open_[y] == 0) ++fullRows_;
+        int& open = open_[y - firstRow_];
+        open -= b - a + 1;
+        if (open == 0) ++fullRows_;
     }
 
 private:
     static constexpr uint8_t kOpen = 0;
     static constexpr uint8_t kCovered = 0xFF;
 
-    uint8_t* row(int y) { return covered_.data() + size_t(y) * size_t(width_); }
+    uint8_t* row(int y) { return covered_.data() + size_t(y - firstRow_) * size_t(width_); }
 
     // The first column from x on (at most xr + 1) whose byte is not `value`.
     static int skipWhile(const uint8_t* covered, int x, int xr, uint8_t value) {
@@ -56,9 +60,10 @@ private:
         return x;
     }
 
-    std::vector<uint8_t> covered_;  // width x height
+    std::vector<uint8_t> covered_;  // width x rows of the band
     std::vector<int> open_;         // open pixels per row
     int width_ = 0;
+    int firstRow_ = 0;
     int height_ = 0;
     int fullRows_ = 0;
 };

@@ -12,7 +12,8 @@
 // called for every non-empty span with 0 <= xl <= xr < width. Interpolants are 8.8 values in
 // wrap-around 32-bit arithmetic, so a writer only ever looks at their low bits.
 //
-// With a RowCoverage in the target (faces drawn near to far) the writer is called once per
+// With a RowCoverage in the target (faces drawn near to far) only the coverage's rows are
+// written, the walk above them made all the same, and the writer is called once per
 // uncovered gap of a span, its interpolants advanced to the gap's first column, and the gap is
 // claimed whole; a writer that leaves some pixels unwritten (ClaimMode::written) gets a trailing
 // claim(a, b) through which it reports the runs it did write, left to right.
@@ -142,6 +143,9 @@ void scanConvert(const FillTarget& target, std::array<FillCorner<N>, 3> corner, 
     int j = 1;
     while (j < 3 && corner[j].position.y <= y) ++j;
     if (j == 3 || y > yLast) return;
+    const int firstRow = target.coverage ? target.coverage->firstRow() : 0;
+    const int endRow = target.coverage ? target.coverage->endRow() : target.height;
+    if (yLast < firstRow || y >= endRow) return;
     int segEnd = corner[j].position.y;
 
     Interpolants<N> gradient{};
@@ -160,16 +164,18 @@ void scanConvert(const FillTarget& target, std::array<FillCorner<N>, 3> corner, 
         right = scan_detail::makeEdge(corner[0], corner[1 + s], y - y0);
     }
 
-    while (y <= yLast) {
+    // Lines above a coverage's band are walked but not written, so that the edges reach the band
+    // as they would.
+    while (y <= yLast && y < endRow) {
         int64_t xl = floor256(left.x) + 1;
-        Interpolants<N> start = left.value;
-        if (xl < 0) {
-            for (int i = 0; i < N; ++i) start[i] += static_cast<uint32_t>(-xl) * gradient[i];
-            xl = 0;
-        }
         int64_t xr = floor256(right.x);
         if (xr >= target.width) xr = target.width - 1;
-        if (xl <= xr) {
+        if (y >= firstRow && std::max<int64_t>(xl, 0) <= xr) {
+            Interpolants<N> start = left.value;
+            if (xl < 0) {
+                for (int i = 0; i < N; ++i) start[i] += static_cast<uint32_t>(-xl) * gradient[i];
+                xl = 0;
+            }
             scan_detail::writeLine<N, mode>(target, y, static_cast<int>(xl), static_cast<int>(xr), start, gradient,
                                             span);
         }

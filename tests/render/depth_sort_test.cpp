@@ -249,34 +249,35 @@ TEST(DepthSort, NearToFarFillingPaintsAsFarToNear) {
     EXPECT_LT(std::count(painted.begin(), painted.end(), 0), long(painted.size()) / 2);
 }
 
-// Open runs are found between claimed ones; a row is full once every column is claimed.
+// Open runs are found between claimed ones; a row is full once every column is claimed. Rows are
+// those of the band, here 5 and 6.
 TEST(RowCoverage, GapsBetweenClaimsAndFullRows) {
     RowCoverage coverage;
-    coverage.reset(20, 2);
+    coverage.reset(20, 5, 7);
     auto gaps = [&](int y, int xl, int xr) {
         std::vector<std::pair<int, int>> found;
         coverage.forEachGap(y, xl, xr, [&](int a, int b) { found.push_back({a, b}); });
         return found;
     };
     using Runs = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(gaps(0, 3, 17), (Runs{{3, 17}}));
-    coverage.claim(0, 5, 6);
-    coverage.claim(0, 9, 18);
-    EXPECT_EQ(gaps(0, 0, 19), (Runs{{0, 4}, {7, 8}, {19, 19}}));
-    EXPECT_EQ(gaps(0, 6, 12), (Runs{{7, 8}}));
-    EXPECT_EQ(gaps(0, 10, 18), Runs{});
-    EXPECT_EQ(gaps(1, 0, 19), (Runs{{0, 19}}));
-    EXPECT_FALSE(coverage.rowFull(0));
-    coverage.claim(0, 0, 4);
-    coverage.claim(0, 7, 8);
-    coverage.claim(0, 19, 19);
-    EXPECT_TRUE(coverage.rowFull(0));
+    EXPECT_EQ(gaps(5, 3, 17), (Runs{{3, 17}}));
+    coverage.claim(5, 5, 6);
+    coverage.claim(5, 9, 18);
+    EXPECT_EQ(gaps(5, 0, 19), (Runs{{0, 4}, {7, 8}, {19, 19}}));
+    EXPECT_EQ(gaps(5, 6, 12), (Runs{{7, 8}}));
+    EXPECT_EQ(gaps(5, 10, 18), Runs{});
+    EXPECT_EQ(gaps(6, 0, 19), (Runs{{0, 19}}));
+    EXPECT_FALSE(coverage.rowFull(5));
+    coverage.claim(5, 0, 4);
+    coverage.claim(5, 7, 8);
+    coverage.claim(5, 19, 19);
+    EXPECT_TRUE(coverage.rowFull(5));
     EXPECT_FALSE(coverage.allFull());
-    coverage.claim(1, 0, 19);
+    coverage.claim(6, 0, 19);
     EXPECT_TRUE(coverage.allFull());
-    coverage.reset(20, 2);
-    EXPECT_EQ(gaps(0, 0, 19), (Runs{{0, 19}}));
-    EXPECT_FALSE(coverage.rowFull(1));
+    coverage.reset(20, 5, 7);
+    EXPECT_EQ(gaps(5, 0, 19), (Runs{{0, 19}}));
+    EXPECT_FALSE(coverage.rowFull(6));
 }
 
 }  // namespace
