@@ -54,15 +54,13 @@ void onPresented() {
 
 void onRefreshed(uint64_t index) { gSession.capture.addFrame(index, displayedPicture()); }
 
-// SIGINT and SIGTERM end the run at the next poll, through the exit handlers; a second one while
-// the first is handled ends the program at once.
+// SIGINT and SIGTERM end the run at the next poll, through the exit handlers. Before the run has
+// anything to finish, and for a second signal while the first is handled, they end the program
+// at once, as they would without a handler.
 void onStopSignal(int signal) {
-    if (requestedStop() != 0) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    requestStop(128 + signal);
+    if (requestedStop() == 0 && requestStop(128 + signal)) return;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 void installStopSignals() {

@@ -168,6 +168,7 @@ void poll() {
 }
 
 void startRefreshTimer(RefreshHandler handler) {
+    armStopRequests();
     gHandler.store(handler);
     if (gClock.virtualTime) return;
     if (!gClock.refreshThread) {

@@ -9,12 +9,17 @@ namespace {
 std::atomic<int> gRequested{0};
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler stores it");
 std::atomic<bool> gExiting{false};
+std::atomic<bool> gArmed{false};
 
 }  // namespace
 
-void requestStop(int exitCode) {
+void armStopRequests() { gArmed.store(true); }
+
+bool requestStop(int exitCode) {
+    if (!gArmed.load()) return false;
     int none = 0;
     gRequested.compare_exchange_strong(none, exitCode);
+    return true;
 }
 
 int requestedStop() { return gRequested.load(); }

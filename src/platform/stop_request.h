@@ -4,9 +4,14 @@
 // program at its next poll, through exit, so that the exit handlers finish the outputs.
 namespace pc {
 
-// Notes that the program should end with `exitCode` (nonzero). The first request wins.
-// Async-signal-safe; callable from any thread.
-void requestStop(int exitCode);
+// From the start of the refresh timer on the run has outputs to finish (the WAV, the capture,
+// the text screen); before that a request is not taken: there is nothing to finish, and the
+// main flow may sit in a console read that no poll interrupts.
+void armStopRequests();
+
+// Notes that the program should end with `exitCode` (nonzero); false, noting nothing, before
+// armStopRequests. The first request wins. Async-signal-safe; callable from any thread.
+bool requestStop(int exitCode);
 
 // The code of the first request, 0 while none came.
 int requestedStop();
