@@ -39,8 +39,8 @@ bool prepareFramesDir(const std::string& dir, std::string& error) {
     return false;
 }
 
-bool checkOutputFile(const char* name, const std::string& path, bool deviceAllowed, bool withTemporaries,
-                     std::string& error) {
+bool checkOutputFile(const char* name, const std::string& path, OutputFile kind, std::string& error) {
+    const bool withTemporaries = kind == OutputFile::withTemporaries;
     std::string problem;
     struct stat st;
     bool exists = stat(path.c_str(), &st) == 0;
@@ -48,7 +48,7 @@ bool checkOutputFile(const char* name, const std::string& path, bool deviceAllow
         problem = "cannot be used" + reason(errno);
     } else if (exists && S_ISDIR(st.st_mode)) {
         problem = "is a folder";
-    } else if (exists && !S_ISREG(st.st_mode) && !deviceAllowed) {
+    } else if (exists && !S_ISREG(st.st_mode) && withTemporaries) {
         problem = "is not a regular file";
     } else if (exists && access(path.c_str(), W_OK) != 0) {
         problem = "cannot be written" + reason(errno);

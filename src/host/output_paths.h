@@ -9,10 +9,14 @@ namespace pc {
 // cannot be created or written.
 bool prepareFramesDir(const std::string& dir, std::string& error);
 
-// A file the run will create or overwrite: not a folder, in a folder that can be written
-// (`withTemporaries`: its own temporaries go beside it) and, when it exists, writable. A
-// device is accepted only when `deviceAllowed`. False with a `bad NAME=...` error.
-bool checkOutputFile(const char* name, const std::string& path, bool deviceAllowed, bool withTemporaries,
-                     std::string& error);
+// What a file the run writes may be.
+enum class OutputFile {
+    orDevice,         // a new or existing file, or a device such as /dev/null (the WAV)
+    withTemporaries,  // a new or regular file whose temporaries go beside it (the capture)
+};
+
+// A file the run will create or overwrite: not a folder, writable when it exists, in a folder
+// that can be written when it is new or has temporaries. False with a `bad NAME=...` error.
+bool checkOutputFile(const char* name, const std::string& path, OutputFile kind, std::string& error);
 
 }  // namespace pc

@@ -81,11 +81,12 @@ bool powerOnWith(const HostSettings& settings, std::string& error) {
     powerOff(nullptr);
     gSession = Session{};
     if (!settings.framesDir.empty() && !prepareFramesDir(settings.framesDir, error)) return false;
-    if (!settings.wavPath.empty() && !checkOutputFile("VANTORIN_WAV", settings.wavPath, true, false, error)) {
+    if (!settings.wavPath.empty() &&
+        !checkOutputFile("VANTORIN_WAV", settings.wavPath, OutputFile::orDevice, error)) {
         return false;
     }
     if (!settings.capturePath.empty() &&
-        (!checkOutputFile("VANTORIN_CAPTURE", settings.capturePath, false, true, error) ||
+        (!checkOutputFile("VANTORIN_CAPTURE", settings.capturePath, OutputFile::withTemporaries, error) ||
          !gSession.capture.open(settings.capturePath, error))) {
         return false;
     }
