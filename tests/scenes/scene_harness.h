@@ -17,6 +17,7 @@ struct SceneRun {
     bool vesa = false;                      // -vesa on the default card: 640x480
     int speed = 1;                          // refreshes one present costs: a slower machine
     std::vector<pc::KeyPress> keys;         // virtual time from power-on
+    void (*presented)() = nullptr;          // called after every present instead of the PNG sink
 };
 
 // Seconds of virtual time as the key script counts them.

@@ -14,21 +14,25 @@ namespace content {
 
 PaletteColors cityPalette() {
   PaletteColors p;
-  addRamp(p, {rgb(0, 0, 0)}, 1);
-  // The water looks up the entries nearest to (0, 0, 8i): a nearly pure blue ramp.
-  addRamp(p, {rgb(0, 0, 0), rgb(0, 10, 100), rgb(22, 54, 196)}, kCityWater.size);
-  addRamp(p, {rgb(8, 8, 34), rgb(40, 30, 96), rgb(120, 50, 126), rgb(186, 95, 99), rgb(252, 140, 72), rgb(255, 206, 128)},
+  // Nothing is pure black: the water's darkest entry is the palette's darkest colour, so the
+  // water's ramp of entries nearest to (0, 0, 8i) starts on it rather than on entry 0, which is
+  // the clear colour and shows only where nothing was drawn.
+  addRamp(p, {rgb(20, 20, 20)}, 1);
+  // Dusk water: navy troughs to lavender-blue crests; entries close enough to the pure blues
+  // that every one of (0, 0, 8i) finds its nearest among them.
+  addRamp(p, {rgb(2, 2, 8), rgb(6, 8, 40), rgb(22, 24, 90), rgb(54, 46, 150), rgb(96, 76, 205)}, kCityWater.size);
+  addRamp(p, {rgb(14, 8, 38), rgb(40, 30, 96), rgb(120, 50, 126), rgb(186, 95, 99), rgb(252, 140, 72), rgb(255, 206, 128)},
           kCitySky.size);
-  addRamp(p, {rgb(0, 0, 0), rgb(96, 42, 0), rgb(232, 144, 36), rgb(255, 222, 124), rgb(255, 250, 222)}, kCityGlow.size);
-  addRamp(p, {rgb(0, 0, 0), rgb(112, 46, 36), rgb(192, 98, 72), rgb(236, 172, 132)}, kCityBrick.size);
-  addRamp(p, {rgb(0, 0, 0), rgb(124, 102, 82), rgb(222, 196, 152), rgb(255, 246, 224)}, kCityPlaster.size);
-  addRamp(p, {rgb(0, 0, 0), rgb(72, 72, 88), rgb(152, 150, 166), rgb(222, 222, 232)}, kCityStone.size);
-  addRamp(p, {rgb(0, 0, 0), rgb(46, 46, 62), rgb(104, 104, 124)}, kCityAsphalt.size);
-  addRamp(p, {rgb(0, 0, 0), rgb(42, 62, 72), rgb(112, 142, 142)}, kCityRoof.size);
-  addRamp(p, {rgb(0, 0, 0), rgb(30, 34, 82), rgb(92, 100, 172), rgb(172, 182, 232)}, kCityGlass.size);
-  addRamp(p, {rgb(0, 0, 0), rgb(110, 0, 8), rgb(214, 18, 22), rgb(255, 96, 80)}, kCityRed.size);
-  addRamp(p, {rgb(0, 0, 0), rgb(22, 62, 22), rgb(74, 142, 52)}, kCityGreen.size);
-  padPalette(p);
+  addRamp(p, {rgb(10, 6, 3), rgb(96, 42, 0), rgb(232, 144, 36), rgb(255, 222, 124), rgb(255, 250, 222)}, kCityGlow.size);
+  addRamp(p, {rgb(12, 6, 5), rgb(112, 46, 36), rgb(192, 98, 72), rgb(236, 172, 132)}, kCityBrick.size);
+  addRamp(p, {rgb(12, 10, 8), rgb(124, 102, 82), rgb(222, 196, 152), rgb(255, 246, 224)}, kCityPlaster.size);
+  addRamp(p, {rgb(8, 8, 10), rgb(72, 72, 88), rgb(152, 150, 166), rgb(222, 222, 232)}, kCityStone.size);
+  addRamp(p, {rgb(7, 7, 9), rgb(46, 46, 62), rgb(104, 104, 124)}, kCityAsphalt.size);
+  addRamp(p, {rgb(6, 8, 9), rgb(42, 62, 72), rgb(112, 142, 142)}, kCityRoof.size);
+  addRamp(p, {rgb(6, 6, 14), rgb(30, 34, 82), rgb(92, 100, 172), rgb(172, 182, 232)}, kCityGlass.size);
+  addRamp(p, {rgb(10, 2, 2), rgb(110, 0, 8), rgb(214, 18, 22), rgb(255, 96, 80)}, kCityRed.size);
+  addRamp(p, {rgb(4, 8, 4), rgb(22, 62, 22), rgb(74, 142, 52)}, kCityGreen.size);
+  static_assert(kCityGreen.base + kCityGreen.size == 256);
   return p;
 }
 
@@ -43,10 +47,11 @@ Bytes cityColorMap(const PaletteColors& p) {
 }
 
 // Paints a texture in texel coordinates (x right, y down, centres at .5) and fits it to the
-// palette with a light dither.
-IndexedImage paint(const PaletteColors& palette, int width, int height, const std::function<Color(float, float)>& f) {
+// palette, by default with a light dither.
+IndexedImage paint(const PaletteColors& palette, int width, int height, const std::function<Color(float, float)>& f,
+                   float dither = 6.0f) {
   ColorImage image = renderShader(width, height, 2, [&](float u, float v) { return f(u * float(width), v * float(height)); });
-  return quantize(image, palette, 6.0f);
+  return quantize(image, palette, dither);
 }
 
 // A window pane: lit windows glow warm, brightest low in the room; dark ones mirror the dusk sky.
@@ -166,27 +171,31 @@ IndexedImage bridgeTexture(const PaletteColors& palette) {
 }
 
 // The dome: u once round the horizon (u = 0 east, counter-clockwise), v from the zenith (0)
-// to ten degrees below the horizon (128), the horizon at row 115.2. The sun has just set in the
-// west-south-west; a distant skyline with a few lights stands on the horizon.
+// to ten degrees below the horizon (kSkyRows), the horizon at nine tenths of the way. The sun
+// has just set in the west-south-west; a distant skyline with a few lights stands on the
+// horizon. Fine enough that a texel stays a few pixels wide at 800x600, and not dithered: the
+// gradient's steps read as smooth bands rather than as magnified dots.
 IndexedImage skyTexture(const PaletteColors& palette) {
-  return paint(palette, 256, 128, [](float u, float v) {
-    float elevation = 90.0f - v / 128.0f * 100.0f;  // degrees
-    float azimuth = u / 256.0f * 360.0f;
+  return paint(palette, kSkyColumns, kSkyRows, [](float u, float v) {
+    float elevation = 90.0f - v / float(kSkyRows) * 100.0f;  // degrees
+    float azimuth = u / float(kSkyColumns) * 360.0f;
     float d = std::fabs(std::fmod(azimuth - 198.0f + 540.0f, 360.0f) - 180.0f);  // from the sunset
     float glowAmount = std::exp(-(d / 70.0f) * (d / 70.0f));
     float h = clamp01(elevation / 90.0f);
-    Color high = mix(rgb(40, 30, 96), rgb(8, 8, 34), std::sqrt(h));
+    Color high = mix(rgb(40, 30, 96), rgb(14, 8, 38), std::sqrt(h));
     Color low = mix(rgb(120, 50, 126), rgb(252, 140, 72), glowAmount);
     Color sky = mix(low, high, smoothstep(0.0f, 0.45f + 0.2f * glowAmount, h));
-    // The skyline: block heights from a hash per five texels, up to 2.5 degrees.
-    int lot = int(u) / 3;
-    float top = 0.25f + 2.4f * hashUnit(lot, 0, 1091) * (0.4f + 0.6f * fractalNoise(u / 20.0f, 0, 2, 1093, 13));
+    // The skyline: block heights from a hash per lot of 0.35 degrees, up to 2.5 degrees.
+    float degreesU = azimuth / 360.0f * 1024.0f;
+    int lot = int(degreesU) / 3;
+    float top = 0.25f + 2.4f * hashUnit(lot, 0, 1091) * (0.4f + 0.6f * fractalNoise(degreesU / 20.0f, 0, 2, 1093, 13));
     if (elevation < top) {
-      if (elevation > 0.0f && hashUnit(int(u), int(v * 1.5f), 1097) < 0.08f) return rgb(255, 210, 110);
+      int wx = int(degreesU), wy = int(elevation * 5.0f);
+      if (elevation > 0.0f && hashUnit(wx, wy, 1097) < 0.08f) return rgb(255, 210, 110);
       return rgb(14, 12, 32);
     }
     return sky;
-  });
+  }, 0.0f);
 }
 
 IndexedImage waterTexture(const PaletteColors& palette) {

@@ -8,13 +8,13 @@
 
 namespace content {
 
-// A run of palette entries from black up to a ramp's brightest colour.
+// A run of palette entries from a ramp's darkest shade up to its brightest colour.
 struct CityRamp {
   int base, size;
 };
 inline constexpr CityRamp kCityWater{1, 32}, kCitySky{33, 32}, kCityGlow{65, 24}, kCityBrick{89, 24},
     kCityPlaster{113, 24}, kCityStone{137, 24}, kCityAsphalt{161, 16}, kCityRoof{177, 16}, kCityGlass{193, 20},
-    kCityRed{213, 24}, kCityGreen{237, 16};
+    kCityRed{213, 24}, kCityGreen{237, 19};
 
 PaletteColors cityPalette();
 
@@ -33,6 +33,7 @@ inline constexpr float kCanalHalfWidth = 50;   // water; a quay of kQuayWidth ru
 inline constexpr float kQuayWidth = 20;
 inline constexpr float kWaterLevel = -20;
 inline constexpr float kCarHeight = 10;  // the scene's fixed height of the car node
+inline constexpr int kSkyColumns = 1024, kSkyRows = 256;  // the dome's texture
 
 // city.3ds, city.mts and the vehicles: porsche, truck and chopper with their .3ds and .mts.
 void addCityModels(ContentSet& set);

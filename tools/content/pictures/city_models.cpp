@@ -106,7 +106,10 @@ std::vector<Interval> intervals(const Lane* lanes, int count, float half) {
 constexpr float kStorey = 30, kBay = 25, kTexels = 32;
 
 Uv pavementUv(float x, float y) { return {x * 0.8f, y * 0.8f}; }
-Uv waterUv(float x, float y) { return {x * 0.8f, y * 0.8f}; }
+// The waves repeat every 8 texels across the water texture and every 32 down it: four times
+// as many rows as columns per unit make the ripples as long one way as the other (16 units),
+// so canals that run either way, and the lagoon, look alike and meet without a seam.
+Uv waterUv(float x, float y) { return {x * 0.5f, y * 2.0f}; }
 
 struct House {
   float x0, y0, x1, y1;
@@ -245,6 +248,11 @@ void blockCell(UvModel& m, const Cell& c, const std::vector<Interval>& xs, const
   ground(m, x0, by0, bx0, by1, 0, "pavement", 90, pavementUv);
   ground(m, bx1, by0, x1, by1, 0, "pavement", 90, pavementUv);
   ground(m, bx0 + depth, by0 + depth, bx1 - depth, by1 - depth, 0, "grass", 90, pavementUv);
+  // Ground under the houses too, so that no crack at a wall's foot opens onto the void.
+  ground(m, bx0, by0, bx1, by0 + depth, 0, "pavement", 90, pavementUv);
+  ground(m, bx0, by1 - depth, bx1, by1, 0, "pavement", 90, pavementUv);
+  ground(m, bx0, by0 + depth, bx0 + depth, by1 - depth, 0, "pavement", 90, pavementUv);
+  ground(m, bx1 - depth, by0 + depth, bx1, by1 - depth, 0, "pavement", 90, pavementUv);
   houseRow(m, bx0, bx1, by0, by0 + depth, true, seed);
   houseRow(m, bx0, bx1, by1 - depth, by1, true, seed + 17);
   houseRow(m, by0 + depth, by1 - depth, bx0, bx0 + depth, false, seed + 31);
@@ -327,18 +335,18 @@ void outerQuays(UvModel& m, const Cell& c, int lastX, int lastY) {
 }
 
 // The dome: inward faces, u once round from the east, v from the zenith (0) down to ten
-// degrees below the horizon (128).
+// degrees below the horizon (kSkyRows).
 UvModel skyDome() {
   UvModel m;
   m.mesh.name = "sky";
-  constexpr float radius = 5200;
+  constexpr float radius = 7000;
   constexpr int segments = 32;
   const float elevations[] = {-10, -2, 2, 7, 15, 28, 45, 65, 90};
   auto point = [&](float e, int s) {
     float a = float(s) / segments * 6.2831853f, er = e * 3.14159265f / 180.0f;
     return Point3{radius * std::cos(er) * std::cos(a), radius * std::cos(er) * std::sin(a), radius * std::sin(er)};
   };
-  auto uv = [&](float e, int s) { return Uv{float(s) * 256.0f / segments, (90.0f - e) / 100.0f * 128.0f}; };
+  auto uv = [&](float e, int s) { return Uv{float(s) * kSkyColumns / segments, (90.0f - e) / 100.0f * kSkyRows}; };
   for (std::size_t r = 0; r + 1 < std::size(elevations); ++r)
     for (int s = 0; s < segments; ++s) {
       float e0 = elevations[r], e1 = elevations[r + 1];
@@ -349,16 +357,36 @@ UvModel skyDome() {
   return m;
 }
 
-UvModel lagoon() {
-  UvModel m;
-  m.mesh.name = "lagoon";
-  constexpr float reach = 3600;
-  auto uv = [](float x, float y) { return Uv{x * 0.1f, y * 0.1f}; };
-  ground(m, -reach, -reach, reach, -kCityHalfY, kWaterLevel, "water", 450, uv);
-  ground(m, -reach, kCityHalfY, reach, reach, kWaterLevel, "water", 450, uv);
-  ground(m, -reach, -kCityHalfY, -kCityHalfX, kCityHalfY, kWaterLevel, "water", 450, uv);
-  ground(m, kCityHalfX, -kCityHalfY, reach, kCityHalfY, kWaterLevel, "water", 450, uv);
-  return m;
+// The lagoon round the city, out to the sky dome, in meshes of one square each so that the
+// view test drops those behind the camera. Near the city, where the flights come low over
+// the water, its tiles are small enough that the one the camera passes over, dropped whole
+// by the near limit, is already out of the picture. Squares overlap each other and the city's
+// edge a little, so that where their tiles' corners do not meet no crack shows the void; the
+// texture runs on as in the canals, so the overlaps do not show either.
+std::vector<std::pair<UvModel, Point3>> lagoon() {
+  constexpr float reach = 4800, nearReach = 2400, square = 600, overlap = 2;
+  std::vector<std::pair<UvModel, Point3>> out;
+  const float hx = kCityHalfX - overlap, hy = kCityHalfY - overlap;
+  for (float x = -reach; x < reach; x += square)
+    for (float y = -reach; y < reach; y += square) {
+      float x0 = x - overlap, y0 = y - overlap, x1 = x + square + overlap, y1 = y + square + overlap;
+      if (x0 >= -hx && x1 <= hx && y0 >= -hy && y1 <= hy) continue;
+      bool nearCity = std::fmax(std::fabs(x + square / 2), std::fabs(y + square / 2)) < nearReach + square / 2;
+      UvModel m;
+      m.mesh.name = "lagoon" + std::to_string(out.size());
+      // Only the parts outside the city's own ground.
+      auto piece = [&](float ax, float ay, float bx, float by) {
+        if (bx > ax && by > ay) ground(m, ax, ay, bx, by, kWaterLevel, "water", nearCity ? 100 : 300, waterUv);
+      };
+      float cx0 = std::clamp(-hx, x0, x1), cx1 = std::clamp(hx, x0, x1);
+      float cy0 = std::clamp(-hy, y0, y1), cy1 = std::clamp(hy, y0, y1);
+      piece(x0, y0, x1, cy0);
+      piece(x0, cy1, x1, y1);
+      piece(x0, cy0, cx0, cy1);
+      piece(cx1, cy0, x1, cy1);
+      out.push_back({std::move(m), Point3{x + square / 2, y + square / 2, kWaterLevel}});
+    }
+  return out;
 }
 
 // The .mts record set of one model: its textured faces by material, with their coordinates.
@@ -407,8 +435,7 @@ void addCityScene(ContentSet& set) {
       if (kind != Span::canal || isBridge(c)) outerQuays(m, c, int(xs.size()) - 1, int(ys.size()) - 1);
       keep(m, {(c.x.from + c.x.to) * 0.5f, (c.y.from + c.y.to) * 0.5f, 0});
     }
-  UvModel water = lagoon();
-  keep(water, {0, 0, kWaterLevel});
+  for (auto& [water, centre] : lagoon()) keep(water, centre);
   UvModel sky = skyDome();
   keep(sky, {0, 0, 0});
   // The low sun in the west-south-west and a cool fill from the opposite sky.
