@@ -454,38 +454,86 @@ Transform axesOf(Point3 x, Point3 y, Point3 z) {
   return t;
 }
 
-// An outline in the vehicle's side view (x forward, z up), extruded across from y0 to y1.
-Mesh sideProfile(const std::vector<std::array<float, 2>>& outline, float y0, float y1, const std::string& material) {
-  Mesh m = extrude(outline, -y1, -y0, material);
-  transform(m, axesOf({1, 0, 0}, {0, 0, 1}, {0, -1, 0}));  // outline y -> up, extrusion -> across
-  return m;
-}
-
 Mesh wheel(float x, float y, float radius, float width) {
   Mesh m = cylinder(radius, -width * 0.5f, width * 0.5f, 8, "car_tyre");
   transform(m, then(axesOf({1, 0, 0}, {0, 0, -1}, {0, 1, 0}), translation(x, y, -10 + radius)));
   return m;
 }
 
-void addCar(ContentSet& set) {
-  // The car node rides 10 units above the street; its wheels touch z = -10.
-  Mesh body = sideProfile({{-22, -8.6f}, {22, -8.6f}, {22.6f, -5.4f}, {19, -3.1f}, {-19, -2.4f}, {-22.6f, -5}}, -8.6f,
-                          8.6f, "car_body");
-  body.name = "porsche";
-  Mesh cabin = sideProfile({{10, -3}, {1.5f, 2.6f}, {-8, 2.9f}, {-17.5f, -2.6f}}, -7.4f, 7.4f, "car_glass");
-  // The cabin's roof is body-coloured; its glass is the rest.
-  for (std::size_t f = 0; f < cabin.faces.size(); ++f) {
-    const auto& face = cabin.faces[f];
-    float z = (cabin.vertices[std::size_t(face[0])].z + cabin.vertices[std::size_t(face[1])].z +
-               cabin.vertices[std::size_t(face[2])].z) / 3.0f;
-    if (z > 2.6f) cabin.faceMaterials[f] = "car_body";
+// A cross-section of the car's body at `x`: the sill at half width `w` and height `bottom`,
+// the waist line at `shoulder`, the top at `top` and half width `topW`; `glass` marks the
+// stretch from the previous section as the cabin (windscreen, side windows, rear window) and
+// `roof` keeps its top body-coloured.
+struct CarSection {
+  float x, w, bottom, shoulder, top, topW;
+  bool glass = false, roof = false;
+};
+
+// The body lofted through its sections: a low wedge nose, a raked windscreen, a short roof
+// falling into a fastback and a squat tail. Faces are turned outward from the car's axis.
+Mesh carBody(const std::vector<CarSection>& sections) {
+  Mesh m;
+  auto ring = [](const CarSection& c) {
+    return std::array<Point3, 6>{Point3{c.x, -c.w, c.bottom}, {c.x, -c.w, c.shoulder}, {c.x, -c.topW, c.top},
+                                 {c.x, c.topW, c.top},       {c.x, c.w, c.shoulder},  {c.x, c.w, c.bottom}};
+  };
+  auto face = [&](Point3 a, Point3 b, Point3 c, const std::string& material) {
+    int base = int(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), {a, b, c});
+    m.addFace(base, base + 1, base + 2, material);
+    Point3 n = faceNormal(m, int(m.faces.size()) - 1), centre = faceCentre(m, int(m.faces.size()) - 1);
+    if (n.y * centre.y + n.z * (centre.z + 3.0f) < 0) std::swap(m.faces.back()[1], m.faces.back()[2]);
+  };
+  auto quad = [&](Point3 a, Point3 b, Point3 c, Point3 d, const std::string& material) {
+    face(a, b, c, material);
+    face(a, c, d, material);
+  };
+  for (std::size_t i = 0; i + 1 < sections.size(); ++i) {
+    auto p = ring(sections[i]), q = ring(sections[i + 1]);
+    const CarSection& s = sections[i + 1];
+    std::string upper = s.glass ? "car_glass" : "car_body";
+    std::string top = s.glass && !s.roof ? "car_glass" : "car_body";
+    quad(p[0], q[0], q[1], p[1], "car_body");
+    quad(p[1], q[1], q[2], p[2], upper);
+    quad(p[2], q[2], q[3], p[3], top);
+    quad(p[3], q[3], q[4], p[4], upper);
+    quad(p[4], q[4], q[5], p[5], "car_body");
+    quad(p[5], q[5], q[0], p[0], "car_tyre");
   }
-  body.merge(cabin);
-  for (float x : {14.0f, -14.0f})
-    for (float y : {8.0f, -8.0f}) body.merge(wheel(x, y, 3.4f, 2.6f));
-  body.merge(box({21.6f, 4.0f, -5.6f}, {22.9f, 7.4f, -4.0f}, "car_lamp"));
-  body.merge(box({21.6f, -7.4f, -5.6f}, {22.9f, -4.0f, -4.0f}, "car_lamp"));
-  body.merge(box({-23.0f, -7.8f, -5.4f}, {-22.2f, 7.8f, -4.4f}, "heli_stripe"));
+  for (const auto& end : {ring(sections.front()), ring(sections.back())}) {
+    quad(end[0], end[1], end[4], end[5], "car_body");
+    quad(end[1], end[2], end[3], end[4], "car_body");
+  }
+  return m;
+}
+
+void addCar(ContentSet& set) {
+  // The car node rides 10 units above the street; its wheels touch z = -10. About 4.7 m long.
+  Mesh body = carBody({
+      {23.5f, 7.2f, -7.0f, -5.6f, -5.2f, 5.6f},
+      {19.0f, 8.3f, -7.4f, -4.0f, -3.7f, 7.0f},
+      {9.5f, 8.6f, -7.4f, -2.8f, -2.3f, 7.4f},
+      {3.0f, 8.6f, -7.4f, -2.3f, 3.0f, 5.5f, true},
+      {-6.0f, 8.8f, -7.4f, -2.1f, 3.2f, 5.6f, true, true},
+      {-11.0f, 8.8f, -7.4f, -2.1f, 1.2f, 6.2f, true},
+      {-15.5f, 8.8f, -7.4f, -2.2f, -1.3f, 6.9f},
+      {-21.5f, 8.5f, -7.2f, -2.6f, -2.5f, 7.3f},
+      {-23.5f, 8.0f, -6.6f, -3.4f, -3.3f, 6.7f},
+  });
+  body.name = "porsche";
+  for (float x : {14.5f, -14.0f})
+    for (float y : {7.7f, -7.7f}) {
+      body.merge(wheel(x, y, 3.7f, 2.6f));
+      Mesh hub = cylinder(1.9f, -0.2f, 0.2f, 8, "heli_skid");
+      transform(hub, then(axesOf({1, 0, 0}, {0, 0, -1}, {0, 1, 0}), translation(x, y > 0 ? y + 1.4f : y - 1.4f, -10 + 3.7f)));
+      body.merge(hub);
+    }
+  // Headlamps in the nose, tail lamps across the back, a low wing on two struts.
+  body.merge(box({22.4f, 3.2f, -5.9f}, {23.7f, 6.2f, -4.9f}, "car_lamp"));
+  body.merge(box({22.4f, -6.2f, -5.9f}, {23.7f, -3.2f, -4.9f}, "car_lamp"));
+  body.merge(box({-23.8f, -7.4f, -4.8f}, {-23.3f, 7.4f, -3.5f}, "car_tail"));
+  body.merge(box({-23.6f, -8.2f, 0.2f}, {-19.6f, 8.2f, 0.9f}, "car_body"));
+  for (float y : {5.0f, -5.0f}) body.merge(box({-22.4f, y - 0.4f, -2.6f}, {-21.2f, y + 0.4f, 0.2f}, "car_tyre"));
   set.add("porsche.3ds", write3ds({{body, {}, {}}}, {}));
   set.add("porsche.mts", textBytes(mtsText({{"porsche", {}}})));
 }

@@ -75,13 +75,15 @@ const std::vector<CameraPose> kFirstFlight = lastingFor({
     {40, {940, 640, 430}, {0, 900, 0}},
 }, timeline::kCityFirstFlight);
 
-// The second flight, about 25 s: along the southern canal from the lagoon, then up and round
-// to look back west over the roofs toward the afterglow.
+// The second flight, about 25 s: along the southern canal from the lagoon, climbing while it
+// still looks down the canal, and only above the roofs turning to look back west over them
+// toward the afterglow, so that no facade passes close by.
 const std::vector<CameraPose> kSecondFlight = lastingFor({
     {0, {-1500, -520, 70}, {-900, -500, 30}},
     {8, {-420, -500, 46}, {200, -500, 30}},
-    {14, {260, -500, 56}, {800, -480, 40}},
-    {19, {640, -520, 210}, {300, -150, 40}},
+    {14, {260, -500, 60}, {800, -480, 50}},
+    {17.5f, {560, -500, 170}, {1000, -440, 160}},
+    {21, {800, -500, 390}, {200, -150, 30}},
     {25, {1060, 320, 470}, {-400, -120, 0}},
 }, timeline::kCitySecondFlight);
 
@@ -104,20 +106,26 @@ Frame relative(const Frame& a, const Frame& b) {
   return {in(a.x), in(a.y), in(a.z), in(sub(a.origin, b.origin))};
 }
 
-// The helicopter's world pose: a straight crossing from north to south ahead of the camera's
-// run along the main street, banked a little into a gentle turn, nose forward, rotor up.
-constexpr float kChopperStart = 24.0f, kChopperEnd = 34.0f;
+// The helicopter's world pose: it flies ahead of the camera down the main street, a little
+// above the car and slowly drawing nearer, then banks north and climbs away over the roofs
+// while the camera rises to look after it. Nose along its course, banked into its turns.
+constexpr float kChopperStart = 20.5f, kChopperEnd = 35.0f;
+const std::vector<CameraPose> kChopperCourse = {
+    {20.5f, {-300, -10, 100}, {}}, {25, {310, -10, 92}, {}},  {28, {580, 0, 112}, {}},
+    {31, {820, 110, 170}, {}},     {35, {980, 520, 260}, {}},
+};
 Frame chopperFrame(float t) {
-  float f = (t - kChopperStart) / (kChopperEnd - kChopperStart);
-  Point3 from{640, 700, 215}, to{700, -700, 170};
-  Point3 at = add(from, scale(sub(to, from), f));
-  at.z += 25.0f * std::sin(f * 3.14159265f);
-  Point3 forward = unit(sub(to, from));
-  float bank = 0.12f;
+  auto at = [](float s) { return poseAt(kChopperCourse, std::fmin(kChopperEnd, std::fmax(kChopperStart, s))).eye; };
+  Point3 here = at(t), ahead = sub(at(t + 0.5f), at(t - 0.5f));
+  Point3 forward = unit(Point3{ahead.x, ahead.y, 0});
+  // Bank by the turn: the change of heading over a second.
+  Point3 before = unit(sub(at(t), at(t - 1.0f))), after = unit(sub(at(t + 1.0f), at(t)));
+  float turn = before.x * after.y - before.y * after.x;
+  float bank = std::fmax(-0.35f, std::fmin(0.35f, turn * 3.0f));
   Point3 left = cross(kUp, forward);
   Point3 up = unit(add(kUp, scale(left, -bank)));
   Point3 x = forward, y = unit(cross(up, x));
-  return {x, y, cross(x, y), at};
+  return {x, y, cross(x, y), here};
 }
 
 std::string chopperPath() {

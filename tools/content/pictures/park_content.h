@@ -17,10 +17,10 @@ namespace content {
 struct ParkRamp {
   int base, size;
 };
-// The blues are a pure black-to-blue ramp: the water and the fountain pick their nearest
-// entries to (0, 0, 8i) and (0, 0, 4i).
+// The blues are the water's ramp: the pond and the fountain pick their nearest entries to
+// (0, 0, 8i) and (0, 0, 4i).
 inline constexpr ParkRamp kParkBlue{1, 32}, kParkGrass{33, 40}, kParkGravel{73, 32}, kParkStone{105, 32},
-    kParkWood{137, 20}, kParkLeaves{157, 32}, kParkSky{189, 24}, kParkFlower{213, 20}, kParkIron{233, 16};
+    kParkWood{137, 20}, kParkLeaves{157, 32}, kParkSky{189, 24}, kParkFlower{213, 20}, kParkIron{233, 23};
 
 PaletteColors parkPalette();
 
@@ -30,6 +30,7 @@ inline constexpr float kPlazaRadius = 345;     // the paved ring around the pond
 inline constexpr float kPathHalfWidth = 16;
 inline constexpr float kGroundUnitsPerTexel = 3.125f;  // 512 texels across the lawn
 inline constexpr int kGroundTexels = 512;
+inline constexpr int kParkSkyColumns = 512, kParkSkyRows = 256;
 inline constexpr float kFountainTop = 177;     // the nozzle's height
 
 struct Point2 {

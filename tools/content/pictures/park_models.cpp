@@ -194,18 +194,20 @@ std::vector<MeshObject> parkModels() {
 std::array<int, 2> parkTexel(const std::string& material, Point3 p, Point3 centre) {
   if (material == "grass")
     return {int((p.x + kParkHalf) / kGroundUnitsPerTexel), int((p.y + kParkHalf) / kGroundUnitsPerTexel)};
-  if (material == "water") return {int((p.x + 3200) / 5), int((p.y + 3200) / 5)};
+  // The waves repeat every 8 texels across and 32 down: ripples of 20 units either way.
+  if (material == "water") return {int((p.x + 3200) * 0.4f), int((p.y + 3200) * 1.6f)};
   if (material == "leaves") return {int((p.x + p.y * 0.6f + 4096) / 1.5f), int((4096 - p.z) / 1.5f)};
   if (material == "hedge") return {int((p.x + p.y + 4096) / 1.5f), int((4096 - p.z) / 1.5f)};
-  // The sky: u around the dome (256 texels a turn, kept continuous across each face), v from
-  // the zenith (0) down to 20 degrees below the horizon (127).
+  // The sky: u around the dome (kParkSkyColumns texels a turn, kept continuous across each face), v from
+  // the zenith (0) down to 20 degrees below the horizon (the last row).
   float a = std::atan2(p.y, p.x), ac = std::atan2(centre.y, centre.x);
   if (length2(p) < 1) a = ac;
   if (a - ac > pi) a -= 2 * pi;
   if (ac - a > pi) a += 2 * pi;
   float elevation = std::atan2(p.z, length2(p)) * 180 / pi;
   if (length2(p) < 1) elevation = 90;
-  return {int(std::lround((a + pi) / (2 * pi) * 256)), int(std::lround((90 - elevation) / 110 * 127))};
+  return {int(std::lround((a + pi) / (2 * pi) * kParkSkyColumns)),
+          int(std::lround((90 - elevation) / 110 * (kParkSkyRows - 1)))};
 }
 
 }  // namespace content

@@ -128,7 +128,7 @@ std::vector<MaterialSpec> parkMaterials() {
       solid("stone", "gouraud", kParkStone.base + 27),
       solid("bark", "gouraud", kParkWood.base + 9),
       solid("wood", "flat", kParkWood.base + 16),
-      solid("iron", "flat", kParkIron.base + 11),
+      solid("iron", "flat", kParkIron.base + 16),
       solid("lamp", "none", kParkFlower.base + 18),
   };
 }
@@ -161,42 +161,53 @@ std::vector<MeshAssignments> parkAssignments(const std::vector<MeshObject>& obje
   return out;
 }
 
-// In at the south gate toward the fountain, round it to the west and north at a little
-// distance (the jet runs for the first 30 s), then out east and up over the trees, looking
-// back at the pond while the picture fades.
+// The jet is drawn in screen pixels (about 100 up from the nozzle whatever the distance), so
+// for its 30 s the camera keeps about 500 units out, where the fountain and its plume have the
+// same size, and a little above the lamps, whose heads then fall on the basin below the nozzle.
+// It circles counter-clockwise from the south-east to the north-east, looking just over the
+// nozzle so that the plume stands against the sky; no tree stands between it and the fountain.
+// When the jet stops it rises out over the trees and looks down on the still pond.
 std::vector<CameraPose> parkFlight() {
-  const Point3 fountainMid{0, 0, 95};
-  return {
-      {0, {0, -790, 70}, fountainMid},
-      {5, {10, -560, 48}, fountainMid},
-      {10, {-230, -440, 42}, fountainMid, -0.06f},
-      {14, {-450, -150, 55}, fountainMid, -0.1f},
-      {18, {-420, 200, 70}, fountainMid, -0.08f},
-      {22, {-150, 450, 50}, fountainMid},
-      {26, {230, 420, 62}, fountainMid, 0.08f},
-      {30, {450, 90, 85}, {0, 0, 60}, 0.1f},
-      {34, {420, -280, 120}, {-50, 40, 40}, 0.06f},
-      {38, {120, -560, 200}, {0, 0, 30}},
-      {41, {-120, -760, 280}, {0, 0, 20}},
+  const Point3 overNozzle{0, 0, kFountainTop + 34};
+  auto around = [](float degrees, float radius, float height) {
+    float a = degrees * pi / 180;
+    return Point3{radius * std::cos(a), radius * std::sin(a), height};
   };
+  std::vector<CameraPose> poses;
+  for (int k = 0; k <= 12; ++k) {
+    float t = 2.5f * float(k);
+    // Nearer and lower at 14 s, out again at 22 s: the plume grows and shrinks against the basin.
+    float swing = std::sin(t * pi / 16);
+    poses.push_back({t, around(282 + 5.8f * t, 560 - 80 * swing, 105 - 35 * swing), overNozzle});
+  }
+  poses.push_back({32.5f, around(282 + 5.8f * 32.5f, 540, 190), {0, 0, 120}});
+  poses.push_back({36, around(282 + 5.8f * 36, 680, 330), {0, 0, 30}});
+  poses.push_back({40, around(282 + 5.8f * 40, 820, 450), {0, -60, 0}});
+  return poses;
 }
 
 }  // namespace
 
 PaletteColors parkPalette() {
   PaletteColors p;
-  addRamp(p, {rgb(0, 0, 0)}, 1);
-  addRamp(p, {rgb(0, 0, 8), rgb(0, 0, 255)}, kParkBlue.size);
-  addRamp(p, {rgb(6, 14, 4), rgb(28, 64, 16), rgb(70, 128, 34), rgb(134, 186, 62), rgb(206, 232, 124)}, kParkGrass.size);
-  addRamp(p, {rgb(14, 11, 8), rgb(96, 80, 58), rgb(190, 170, 128), rgb(238, 226, 196)}, kParkGravel.size);
-  addRamp(p, {rgb(10, 10, 12), rgb(84, 82, 86), rgb(172, 168, 158), rgb(238, 236, 228)}, kParkStone.size);
-  addRamp(p, {rgb(12, 7, 4), rgb(66, 38, 20), rgb(142, 92, 50), rgb(206, 156, 98)}, kParkWood.size);
-  addRamp(p, {rgb(3, 12, 6), rgb(16, 50, 24), rgb(44, 104, 44), rgb(104, 160, 64), rgb(188, 218, 110)}, kParkLeaves.size);
-  addRamp(p, {rgb(44, 92, 186), rgb(96, 150, 222), rgb(170, 204, 240), rgb(236, 238, 236)}, kParkSky.size);
+  // Entry 0 is only the clear colour, which the dome hides: grey, far from every blue.
+  addRamp(p, {rgb(96, 96, 96)}, 1);
+  // Water: a straight run from a dark teal to cerulean, the most light a colour can carry and
+  // still be the nearest entry to a pure blue. The pond's (0, 0, 8i) and the jet's (0, 0, 4i)
+  // all land on it, the jet on its brighter half. Its darkest entry is the darkest colour of
+  // the palette, so that even the pond's wave troughs stay water rather than black.
+  addRamp(p, {rgb(6, 20, 34), rgb(42, 118, 166)}, kParkBlue.size);
+  // The other ramps start a little above black, and the sky is a pale afternoon haze: both keep
+  // away from the pure blues.
+  addRamp(p, {rgb(20, 40, 12), rgb(28, 64, 16), rgb(70, 128, 34), rgb(134, 186, 62), rgb(206, 232, 124)}, kParkGrass.size);
+  addRamp(p, {rgb(40, 33, 24), rgb(96, 80, 58), rgb(190, 170, 128), rgb(238, 226, 196)}, kParkGravel.size);
+  addRamp(p, {rgb(34, 33, 36), rgb(84, 82, 86), rgb(172, 168, 158), rgb(238, 236, 228)}, kParkStone.size);
+  addRamp(p, {rgb(40, 24, 14), rgb(66, 38, 20), rgb(142, 92, 50), rgb(206, 156, 98)}, kParkWood.size);
+  addRamp(p, {rgb(14, 36, 18), rgb(16, 50, 24), rgb(44, 104, 44), rgb(104, 160, 64), rgb(188, 218, 110)}, kParkLeaves.size);
+  addRamp(p, {rgb(100, 150, 215), rgb(150, 190, 232), rgb(200, 218, 238), rgb(240, 238, 230)}, kParkSky.size);
   addRamp(p, {rgb(40, 6, 10), rgb(180, 30, 40), rgb(240, 90, 40), rgb(255, 190, 50), rgb(255, 240, 150)}, kParkFlower.size);
-  addRamp(p, {rgb(5, 8, 7), rgb(24, 46, 36), rgb(70, 104, 86)}, kParkIron.size);
-  static_assert(kParkIron.base + kParkIron.size == 249);
-  padPalette(p);
+  addRamp(p, {rgb(18, 34, 28), rgb(24, 46, 36), rgb(70, 104, 86)}, kParkIron.size);
+  static_assert(kParkIron.base + kParkIron.size == 256);
   return p;
 }
 
@@ -210,12 +221,10 @@ std::vector<std::vector<Point2>> parkPaths() {
 }
 
 std::vector<Tree> parkTrees() {
-  return {{{-430, -400}, 1.0f}, {{-620, -250}, 1.2f}, {{-260, -600}, 0.9f}, {{320, -470}, 1.1f}, {{540, -300}, 1.0f},
+  return {{{-520, -470}, 1.0f}, {{-620, -250}, 1.2f}, {{-260, -600}, 0.9f}, {{380, -580}, 1.1f}, {{600, -340}, 1.0f},
           {{660, -620}, 1.3f},  {{-660, 300}, 1.2f},  {{-460, 500}, 1.0f},  {{-230, 650}, 1.1f}, {{170, 630}, 0.9f},
           {{620, 200}, 1.0f},   {{690, -80}, 0.9f},   {{-700, -640}, 1.0f}, {{200, -690}, 0.8f}, {{-680, 640}, 1.1f},
-          {{640, 740}, 1.0f},   {{460, 650}, 0.85f},
-          // Near the plaza, so that the flight passes close to a few.
-          {{-130, -480}, 0.8f}, {{-420, 130}, 0.95f}, {{60, 470}, 0.9f}};
+          {{640, 740}, 1.0f},   {{460, 650}, 0.85f},  {{-150, -660}, 0.8f}, {{-640, 120}, 0.95f}, {{60, 660}, 0.9f}};
 }
 
 std::vector<Bench> parkBenches() {
@@ -233,7 +242,10 @@ void addPark(ContentSet& set) {
   set.add("park.cmp", buildColorMap(palette));
   set.addPicture("parkmap.raw", paint(kGroundTexels, kGroundTexels, groundTexel), palette);
   set.addPicture("leaves.raw", paint(64, 64, leafTexel), palette);
-  set.addPicture("sky.raw", paint(256, 128, skyTexel), palette);
+  // The sky at twice the resolution it is designed in, so that its texels stay small at 640x480.
+  set.addPicture("sky.raw", paint(kParkSkyColumns, kParkSkyRows, [](float u, float v) {
+                   return skyTexel(u * 256 / kParkSkyColumns, v * 127 / (kParkSkyRows - 1));
+                 }), palette);
   set.addPicture("water.raw", IndexedImage(32, 32, shade(kParkBlue, 0.5f)), palette);
   set.add("park.mcf", textBytes(mcfText(parkMaterials())));
   const std::vector<MeshObject> models = parkModels();
