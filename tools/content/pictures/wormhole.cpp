@@ -46,72 +46,119 @@ IndexedImage texture(int width, int height, const std::function<std::pair<int, f
   return image;
 }
 
-// Swirling blue-violet plasma; periodic over 64 texels.
+constexpr float twoPi = 6.2831853f;
+
+// The plasmas: every quad of the tube shows one whole 64 x 64 tile, split along its diagonal into
+// two affinely mapped triangles. They are sums of waves of one and two periods per tile, so
+// the tile is seamless, no feature is small enough to break visibly where the two triangles
+// meet, and where far quads shrink to a few pixels the tile shrinks with them instead of
+// aliasing into noise. The waves run around the tube (u) and along it (v), bent by each other,
+// never straight across the diagonal.
+
+// Swirling blue-violet plasma: bands that wind round the tube and drift along it.
 std::pair<int, float> plasmaCool(float u, float v) {
-  float x = u / 16.0f, y = v / 16.0f;  // four noise cells per tile
-  float w = fractalNoise(x, y, 4, 501, 4);
-  float s = std::sin((u / 64.0f + w * 1.6f) * 2.0f * 3.14159265f) * 0.5f + 0.5f;
-  float n = fractalNoise(x + w * 2, y - w, 4, 503, 4);
-  return {plasmaBlue, 0.15f + 0.75f * (s * 0.55f + n * 0.55f - 0.1f)};
+  float x = u / 64.0f * twoPi, y = v / 64.0f * twoPi;
+  float swirl = std::sin(x + 1.3f * std::sin(y)) + 0.7f * std::sin(2.0f * y + 0.9f * std::sin(x)) +
+                0.45f * std::sin(x + 2.0f * y + 1.1f);
+  float t = 0.5f + 0.22f * swirl;
+  return {plasmaBlue, 0.12f + 0.8f * t * t * (3.0f - 2.0f * t)};
 }
 
-// Hot magenta-orange filaments.
+// Hot magenta-orange energy: broad tongues along the tube with a bright crest between them.
 std::pair<int, float> plasmaHotTexture(float u, float v) {
-  float x = u / 16.0f, y = v / 16.0f;
-  float w = fractalNoise(x, y, 3, 601, 4);
-  float n = fractalNoise(x + w * 1.5f, y + w, 5, 607, 4);
-  float ridge = 1.0f - std::fabs(n * 2.0f - 1.0f);
-  return {plasmaHot, 0.1f + 0.9f * std::pow(ridge, 2.2f)};
+  float x = u / 64.0f * twoPi, y = v / 64.0f * twoPi;
+  float flow = std::sin(y + 1.6f * std::sin(x)) + 0.6f * std::sin(2.0f * x + std::sin(y) + 0.5f);
+  float crest = 1.0f - std::fabs(flow) / 1.6f;
+  return {plasmaHot, 0.12f + 0.83f * clamp01(crest)};
 }
 
-// The corridor textures take `across` (0..128 over one side) and `along` (0..64).
+// The corridor: a side of the square is three quads of 32 x 32 texels (u 0..96, the middle
+// quad from 32 to 64) and a sliver at the corner (u 96..128); rings are 32 texels apart along
+// it (v). A quad's two triangles bend every straight line inside it where they meet, so lines
+// lie on the quad edges (u and v multiples of 32) or hug them, and everything within a quad is
+// round and soft: plates, rivets, holes, glow. Nothing is thinner than three texels, so the
+// sway's shimmer has no hairlines to flicker. Walls run either way round, so every side is
+// symmetric about its middle.
+
+// Distance from the nearest quad edge across (0 on an edge, 16 in a quad's middle).
+float fromEdge(float texel) {
+  float f = std::fmod(texel, 32.0f);
+  return std::min(f, 32.0f - f);
+}
+
+// A soft round dot of radius r at distance d: 1 inside, 0 outside, over one texel.
+float dot(float d, float r) { return clamp01(r + 0.5f - d); }
+
+// Rivets near the four corners of a quad.
+float rivets(float u, float v, float inset, float radius) {
+  float fu = std::fmod(u, 32.0f), fv = std::fmod(v, 32.0f);
+  float du = std::min(std::fabs(fu - inset), std::fabs(fu - (32.0f - inset)));
+  float dv = std::min(std::fabs(fv - inset), std::fabs(fv - (32.0f - inset)));
+  return dot(std::hypot(du, dv), radius);
+}
+
+// Bevel of a plate whose edges are the quad's: darker right at the edge, a lit rim inside.
+float plateBevel(float u, float v) {
+  float e = std::min(fromEdge(u), fromEdge(v));
+  if (e < 1.5f) return 0.35f;
+  if (e < 4.0f) return 1.15f;
+  return 1.0f;
+}
+
 std::pair<int, float> wallPlate(float across, float along) {
-  float a = std::fabs(across - 64.0f);  // symmetric: the two walls run opposite ways
-  // Conduits: two pipes each side of the middle, with brackets.
-  for (float centre : {10.0f, 22.0f}) {
-    float d = std::fabs(a - centre);
-    if (d < 4.5f) {
-      bool bracket = std::fmod(along + 64.0f, 32.0f) < 3.0f;
-      float round = std::sqrt(1.0f - (d / 4.5f) * (d / 4.5f));
-      return {bracket ? steel : rust, bracket ? 0.55f * round + 0.2f : 0.25f + 0.75f * round};
-    }
+  if (across >= 96.0f) return {steel, 0.1f};  // the corner
+  const float a = std::fabs(across - 48.0f);   // 0 in the middle quad's centre, 48 at the corners
+  // Conduits on the two inner quad edges (u 32 and 64), held by clamps at every ring.
+  float d = std::fabs(a - 16.0f);
+  if (d < 5.0f) {
+    float round = std::sqrt(1.0f - (d / 5.0f) * (d / 5.0f));
+    bool clamp = fromEdge(along) < 3.0f;
+    return clamp ? std::pair{steel, 0.3f + 0.6f * round} : std::pair{rust, 0.2f + 0.8f * round};
   }
-  // Plates with seams, rivets along them, brushed grain.
-  float seamAcross = std::fabs(a - 44.0f), seamAlong = std::min(along, 64.0f - along);
-  if (seamAcross < 1.0f || seamAlong < 1.0f || a > 62.0f) return {steel, 0.12f};
-  float rivet = 1e9f;
-  for (float ra : {40.5f, 47.5f}) rivet = std::min(rivet, std::hypot(a - ra, std::fmod(along, 8.0f) - 4.0f));
-  for (float rl : {3.5f, 60.5f})
-    if (a < 40.0f || a > 48.0f) rivet = std::min(rivet, std::hypot(std::fmod(a, 8.0f) - 4.0f, along - rl));
-  if (rivet < 1.6f) return {steel, 0.95f - rivet * 0.25f};
-  float grain = fractalNoise(across / 4.0f, along / 32.0f, 3, 701, 32);
-  float panelShade = a > 44.0f ? 0.62f : 0.5f;
-  return {steel, panelShade + 0.12f * (grain - 0.5f)};
+  if (a > 44.0f) return {steel, 0.14f};  // shadow along the corner
+  float grain = fractalNoise(across / 16.0f, along / 16.0f, 2, 701, 8);
+  float tone = (a < 16.0f ? 0.56f : 0.46f) + 0.1f * (grain - 0.5f);
+  float rivet = rivets(across, along, 6.0f, 1.8f);
+  return {steel, tone * plateBevel(across, along) + rivet * 0.35f};
 }
 
 std::pair<int, float> lightPanel(float across, float along) {
-  float a = std::fabs(across - 64.0f), l = std::fabs(along - 32.0f);
-  if (a < 30.0f && l < 26.0f) {  // the diffuser, brightest in its middle
-    float glowing = 0.75f + 0.25f * std::cos(a / 30.0f * 1.5f) * std::cos(l / 26.0f * 1.5f);
-    float slats = std::fmod(along, 6.0f) < 1.0f ? 0.85f : 1.0f;
-    return {panel, glowing * slats};
+  if (across >= 96.0f) return {steel, 0.1f};
+  const float a = std::fabs(across - 48.0f);
+  // Every other ring the middle quad is a light panel framed by its own edges.
+  if (a < 16.0f && along < 32.0f) {
+    float e = std::min(fromEdge(across), fromEdge(along));
+    if (e < 3.0f) return {steel, 0.8f};
+    float cu = (across - 48.0f) / 13.0f, cv = (along - 16.0f) / 13.0f;
+    return {panel, 0.72f + 0.28f * clamp01(1.0f - 0.5f * (cu * cu + cv * cv))};
   }
-  if (a < 33.0f && l < 29.0f) return {steel, 0.85f};  // frame
-  if (a > 44.0f && a < 58.0f && std::fmod(along, 8.0f) < 4.0f) return {steel, 0.15f};  // vents
-  return {steel, 0.4f + 0.06f * fractalNoise(across / 8.0f, along / 8.0f, 2, 809, 16)};
+  // Vents: round openings in the outer quads' middles.
+  float vu = std::fmod(across, 32.0f) - 16.0f, vv = std::fmod(along, 32.0f) - 16.0f;
+  float vent = a > 16.0f ? dot(std::hypot(vu, vv), 6.0f) : 0.0f;
+  if (vent > 0.5f) return {steel, 0.08f + 0.1f * clamp01(0.5f + 0.5f * std::sin(std::hypot(vu, vv) * 1.2f))};
+  float rivet = rivets(across, along, 5.0f, 1.6f);
+  return {steel, 0.36f * plateBevel(across, along) + rivet * 0.3f};
 }
 
 std::pair<int, float> grating(float across, float along) {
-  float a = std::fabs(across - 64.0f);
-  if (a > 50.0f) {  // hazard stripes along both edges
-    bool stripe = std::fmod(along + across * (across < 64.0f ? 1.0f : -1.0f) + 256.0f, 16.0f) < 8.0f;
-    if (a > 62.0f) return {steel, 0.2f};
-    return stripe ? std::pair{hazard, 0.8f} : std::pair{steel, 0.12f};
+  if (across >= 96.0f) return {steel, 0.1f};
+  const float a = std::fabs(across - 48.0f);
+  // Hazard blocks along both edges, one ring yellow, the next dark.
+  if (a > 41.0f) {
+    if (a > 46.0f) return {steel, 0.12f};
+    return along < 32.0f ? std::pair{hazard, 0.8f} : std::pair{steel, 0.16f};
   }
-  float gx = std::fmod(across, 8.0f), gy = std::fmod(along, 8.0f);
-  bool hole = gx > 2.0f && gy > 2.0f;
-  if (hole) return {steel, 0.05f + 0.05f * (gx + gy) / 16.0f};
-  return {steel, 0.55f + (gx < 1.0f || gy < 1.0f ? 0.2f : 0.0f)};
+  // The walkway: round-cornered holes in a grid of 8 texels, dark below.
+  if (a < 16.0f) {
+    float hu = std::fmod(across, 8.0f) - 4.0f, hv = std::fmod(along, 8.0f) - 4.0f;
+    float hole = dot(std::max(std::fabs(hu), std::fabs(hv)) + 0.3f * std::min(std::fabs(hu), std::fabs(hv)), 2.0f);
+    float rim = plateBevel(across, along);
+    return {steel, (0.58f - 0.48f * hole) * rim};
+  }
+  // Tread plate: a grid of soft bumps.
+  float bu = std::fmod(across, 6.0f) - 3.0f, bv = std::fmod(along, 6.0f) - 3.0f;
+  float bump = dot(std::hypot(bu, bv), 1.2f);
+  return {steel, (0.42f + 0.16f * bump) * plateBevel(across, along)};
 }
 
 }  // namespace
