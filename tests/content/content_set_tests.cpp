@@ -1,6 +1,7 @@
 // The generated content read back: file formats, sizes, the demo's own readers, the archive.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -181,8 +182,9 @@ TEST(GeneratedContent, GreetingsFitTheScreenAndEndWithTheMarker) {
   std::vector<std::string> greets = lines(asset("greets.txt"));
   ASSERT_FALSE(greets.empty());
   EXPECT_EQ(greets.back(), "---");
-  EXPECT_GE(greets.size(), 26u);
-  EXPECT_LE(greets.size(), 40u);
+  // The hall takes a line a second for its 45 s; empty lines between greetings keep them apart.
+  EXPECT_LE(greets.size(), 45u);
+  EXPECT_GE(std::count_if(greets.begin(), greets.end(), [](const std::string& g) { return !g.empty(); }), 20);
   for (std::size_t i = 0; i + 1 < greets.size(); ++i) {
     EXPECT_LE(greets[i].size(), 77u);  // read in one piece of 78 with its line feed
     auto [full, half] = textWidth(greets[i]);

@@ -189,3 +189,45 @@ TEST_F(Greetings, EndingEarlyReleasesTheFileAndTheBitmaps) {
 }
 
 }  // namespace
+
+// The generated greetings, placed at random as the scene places them, are seldom read over one
+// another: over many runs of the whole list, few greetings share any pixel of their box with
+// another while both are at least half faded in. Every line fits the smallest screen.
+TEST_F(Greetings, TheGeneratedListIsSeldomReadOverlapping) {
+    for (const auto [width, height] : {std::pair{320, 200}, std::pair{640, 480}}) {
+        screen.width = width;
+        screen.height = height;
+        loadFont(screen);  // halved on the small screen
+        int shown = 0, overlapped = 0;
+        for (int run = 0; run < 20; run++) {
+            HallGreetings g("greets.txt");
+            ASSERT_NE(g.file, nullptr);
+            std::vector<std::pair<uint32_t, bool>> greetings;  // shownSince, overlapped
+            auto live = [&] {
+                return g.file || std::any_of(std::begin(g.slots), std::end(g.slots),
+                                             [](const GreetingSlot& s) { return s.bitmap != nullptr; });
+            };
+            for (uint32_t f = 0; live(); f++) {
+                g.frame(screen, f);
+                for (const GreetingSlot& a : g.slots) {
+                    if (!a.bitmap || a.w == 0) continue;
+                    if (a.shownSince == f) {
+                        EXPECT_LT(a.w, width) << "a greeting wider than the screen";
+                        greetings.push_back({f, false});
+                    }
+                    if (greetingStrength(f - a.shownSince, kRate) < 16) continue;
+                    for (const GreetingSlot& b : g.slots) {
+                        if (&a == &b || !b.bitmap || b.w == 0 || greetingStrength(f - b.shownSince, kRate) < 16) continue;
+                        if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                            for (auto& [since, hit] : greetings) hit = hit || since == a.shownSince;
+                    }
+                }
+            }
+            shown += int(greetings.size());
+            for (const auto& [since, hit] : greetings) overlapped += hit;
+        }
+        ASSERT_GT(shown, 0);
+        EXPECT_LT(double(overlapped) / shown, 0.05)
+            << width << "x" << height << ": " << overlapped << " of " << shown << " greetings read over another";
+    }
+}

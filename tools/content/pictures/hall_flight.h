@@ -1,8 +1,9 @@
 #pragma once
 // The camera flight through the party hall, about 45 s: from high over the back of the hall
-// down into the middle aisle between the rows of monitors, up over the tables toward the
-// stage and round past the speakers, settling where the big screen sits in the top-left part
-// of the picture that it copies, so that it shows itself again and again, ever smaller.
+// quickly down into the middle aisle between the rows of monitors, up over the tables toward
+// the stage by 20 s, then round in front of it for the second half, where the big screen is
+// large enough to read at 320x200, settling where the big screen sits in the top-left part of
+// the picture that it copies, so that it shows itself again and again, ever smaller.
 #include <vector>
 
 #include "path_author.h"
@@ -14,13 +15,14 @@ inline constexpr Point3 hallUp{0, -1, 0};
 
 inline const std::vector<CameraPose> hallFlight = {
     {0, {575, 150, -1750}, {575, 380, 1200}},
-    {5, {575, 300, -1500}, {575, 450, 0}},
-    {10, {575, 470, -1150}, {700, 560, -700}, 0.05f},
-    {15, {560, 500, -760}, {300, 570, -450}, -0.08f},
-    {20, {590, 500, -380}, {880, 570, -100}, 0.08f},
-    {25, {575, 380, 0}, {575, 380, 1200}},
-    {30, {1300, 220, 250}, {575, 320, 1200}, -0.12f},
-    {35, {1000, 260, 450}, {575, 310, 1200}, -0.05f},
+    {4, {575, 300, -1300}, {575, 450, 0}},
+    {8, {575, 470, -800}, {700, 560, -400}, 0.05f},
+    {12, {560, 500, -380}, {300, 570, -100}, -0.08f},
+    {16, {590, 480, -20}, {880, 560, 300}, 0.08f},
+    {20, {575, 360, 250}, {575, 280, 1200}},
+    {25, {1150, 260, 380}, {575, 260, 1200}, -0.12f},
+    {30, {950, 300, 520}, {575, 250, 1200}, -0.05f},
+    {35, {420, 320, 480}, {560, 270, 1200}, 0.06f},
     {40, {700, 380, 250}, {650, 420, 1200}},
     {45, {690, 400, 200}, {660, 450, 1200}},
 };

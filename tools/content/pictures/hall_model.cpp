@@ -113,8 +113,7 @@ Cell tiled(const std::string& material) {
 }
 
 // The floor, left out where the stage, the table rows with their chairs and the speaker
-// stacks stand: seen from above any floor cell could otherwise be drawn over them. The hall
-// has no ceiling: at night the roof is lost in the dark.
+// stacks stand: seen from above any floor cell could otherwise be drawn over them.
 Part hallFloor() {
   Part part("floor");
   std::vector<float> xEdges = {stageLeft, stageRight}, zEdges = {-stageFront, rowStart, 0};
@@ -129,6 +128,14 @@ Part hallFloor() {
     for (float xc : rowCentres) covered = covered || (std::abs(x - xc) < rowReach && z > rowStart && z < 0);
     return covered ? Cell{} : tiled("floor");
   });
+  return part;
+}
+
+// The ceiling: coffered panels, one per grid cell, facing down into the hall.
+Part ceiling() {
+  Part part("ceiling");
+  part.grid({hallLeft, ceilingY, hallBack}, X, Z, steps(hallLeft, hallRight, 200), steps(hallBack, hallFront, 200),
+            [](int, int) { return tiled("ceiling"); });
   return part;
 }
 
@@ -254,8 +261,8 @@ Part stage() {
   return part;
 }
 
-// The big screen in its frame, hanging on two cables from the truss, and the truss with its
-// lamps and their beams.
+// The big screen in its frame, standing on two legs on the stage so that nothing hangs in front
+// of the banner above it, and the truss with its lamps and their beams.
 Part screenAndTruss(Part& beams) {
   Part part("screen");
   const float x0 = 360, x1 = 790, y0 = 145, y1 = 470;
@@ -267,7 +274,7 @@ Part screenAndTruss(Part& beams) {
   part.panel({x0 - f, y1, screenZ}, X, Y, x1 - x0 + 2 * f, f, "frame");
   part.panel({x0 - f, y0, screenZ}, X, Y, f, y1 - y0, "frame");
   part.panel({x1, y0, screenZ}, X, Y, f, y1 - y0, "frame");
-  for (float x : {x0 + 20, x1 - 24}) part.add(box({x, ceilingY, screenZ + 2}, {x + 4, y0 - f, screenZ + 6}, "truss"));
+  for (float x : {x0 + 20, x1 - 30}) part.add(box({x, y1 + f, screenZ + 2}, {x + 10, stageTop, screenZ + 12}, "frame"));
 
   // Truss over the stage front, hung from the ceiling.
   const float tz = 640, ty = 0;
@@ -285,7 +292,7 @@ Part screenAndTruss(Part& beams) {
   const float lampXs[] = {150, 1000}, footXs[] = {205, 945};
   for (int k = 0; k < 2; ++k) {
     // The beam: a triangle from the lamp to the stage, two-sided and see-through.
-    const float top = ty + 44, halfFoot = 30, footZ = speakerFront - 40;
+    const float top = ty + 44, halfFoot = 55, footZ = speakerFront - 40;
     int base = int(beams.mesh.vertices.size());
     for (Point3 p : {Point3{lampXs[k], top, tz}, Point3{footXs[k] - halfFoot, stageTop, footZ},
                      Point3{footXs[k] + halfFoot, stageTop, footZ}})
@@ -327,6 +334,7 @@ HallModel hallModel() {
   std::vector<Part> parts;
   parts.push_back(hallFloor());
   parts.push_back(walls());
+  parts.push_back(ceiling());
   for (int row = 0; row < 4; ++row) parts.push_back(tableRow(row));
   parts.push_back(stage());
   Part beams("beams");

@@ -1,6 +1,6 @@
 // The hall's textures: carpet and wall panels, three kinds of monitor picture with their
 // bezels, the "Dunmoral 96" banner and the side banners, speaker fronts, the stage skirt and
-// the spotlight beam's rays.
+// the spotlight beam's cone.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -115,6 +115,18 @@ Color wallPanel(float u, float v) {
   return c;
 }
 
+// Ceiling: coffers of dark acoustic panels between deep beams, a small downlight in each.
+Color ceilingPanel(float u, float v) {
+  float du = std::fabs(u - 0.5f), dv = std::fabs(v - 0.5f), edge = std::max(du, dv);
+  if (edge > 0.44f) return rgb(8, 8, 20);
+  Color c = mix(rgb(22, 22, 52), rgb(32, 32, 74), 0.5f + 0.5f * fractalNoise(u * 6, v * 6, 2, 41, 6));
+  if (edge > 0.38f) c = rgb(44, 46, 96);  // lit rim of the beam
+  float light = std::hypot(du, dv);
+  if (light < 0.07f) return rgb(255, 226, 160);
+  if (light < 0.11f) return rgb(60, 56, 70);
+  return c;
+}
+
 // A monitor's bezel around a picture given on the inner area (0..1 each way).
 Color monitor(float u, float v, const std::function<Color(float, float)>& picture) {
   const float b = 0.12f;
@@ -208,20 +220,17 @@ IndexedImage painted(const HallTextured& t, const PaletteColors& palette, const 
   return quantize(renderShader(t.width, t.height, 3, shader), palette, 0);
 }
 
-// The beam is a few thin rays on nothing: texels of 0 are not drawn. The beam is one triangle
-// with its apex at the lamp, so the rays fan out from the top middle of the texture to its foot,
-// bright at the lens and fading as they go, broken up only just above the foot.
+// The beam is one triangle with its apex at the lamp: a cone of light, brightest along its
+// middle and at the lens, fading toward its foot and edges. Every texel is drawn, so it reads as
+// one clean shaft rather than as strokes or a screen door.
 IndexedImage beam(const HallTextured& t) {
-  static const float rayFeet[] = {0.06f, 0.3f, 0.5f, 0.73f, 0.95f};  // where the rays reach the foot, 0..1
   IndexedImage image(t.width, t.height);
   for (int y = 0; y < t.height; ++y) {
     float v = (y + 0.5f) / float(t.height);
-    for (float foot : rayFeet) {
-      float u = 0.5f + (foot - 0.5f) * v;
-      int x = std::min(t.width - 1, int(u * float(t.width)));
-      if (v > 0.7f && hashUnit(x, y, 97) < (v - 0.7f) * 2.5f) continue;
-      float bright = 1.0f - 0.5f * v;
-      image.at(x, y) = std::uint8_t(hallBeam + int(bright * 31));
+    for (int x = 0; x < t.width; ++x) {
+      float across = std::fabs((x + 0.5f) / float(t.width) - 0.5f) * 2.0f / std::max(v, 0.05f);
+      float bright = (1.0f - 0.7f * v) * (1.0f - 0.5f * clamp01(across * across));
+      image.at(x, y) = std::uint8_t(hallBeam + std::clamp(int(bright * 26.0f), 1, 31));
     }
   }
   return image;
@@ -233,6 +242,7 @@ IndexedImage hallTexture(const HallTextured& t, const PaletteColors& palette) {
   const std::string file = t.file;
   if (file == "hfloor.raw") return painted(t, palette, carpet);
   if (file == "hwall.raw") return painted(t, palette, wallPanel);
+  if (file == "hceil.raw") return painted(t, palette, ceilingPanel);
   if (file == "hmon1.raw") return painted(t, palette, [](float u, float v) { return monitor(u, v, editorScreen); });
   if (file == "hmon2.raw") return painted(t, palette, [](float u, float v) { return monitor(u, v, trackerScreen); });
   if (file == "hmon3.raw") return painted(t, palette, [](float u, float v) { return monitor(u, v, plasmaScreen); });
