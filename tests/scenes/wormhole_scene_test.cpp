@@ -109,18 +109,18 @@ TEST(WormholeScene, RunsFiftyEightAndAHalfSecondsThroughTheseFramesAt320x200) {
     run.framesEvery = 35;
     int frames = expectMoments(run, "vga",
                                {
-                                   {70, "funnel fading in from black", 0xcff06e36fc917f49},
-                                   {560, "diving in, rolling", 0x29e6cb4d5e9bf9a1},
-                                   {980, "at the funnel's throat", 0xcb2dbf88d1b72246},
-                                   {1050, "white flash fading", 0x58f0bb77452863f7},
-                                   {1190, "endless tube", 0x32b730a09d5fd9e0},
-                                   {1610, "endless tube, pitched up", 0xcc4ba687dd922dc3},
-                                   {2240, "morph, rings turning square", 0x6ba87a1da7d5c040},
-                                   {2380, "morph, square ahead", 0x069704ff4eb0b073},
-                                   {2450, "corridor behind the white flash", 0x749b31448cb78f83},
-                                   {2800, "corridor, lit from ahead", 0xbcc967fc4746bc6a},
-                                   {3500, "corridor, swaying", 0x245d87d8ca2d4800},
-                                   {3850, "the corridor's end", 0x8c10f3af8d5442f4},
+                                   {70, "funnel fading in from black", 0xa7beb3e45b877b04},
+                                   {560, "diving in, rolling", 0xab6446bac6e9f79c},
+                                   {980, "at the funnel's throat", 0x72c7b78d40d7664d},
+                                   {1050, "white flash fading", 0x401ea5942eb596c7},
+                                   {1190, "endless tube", 0xdc71de5606b70aaa},
+                                   {1610, "endless tube, pitched up", 0x82e7bfa334d913a2},
+                                   {2240, "morph, rings turning square", 0x84529a60a4c24834},
+                                   {2380, "morph, square ahead", 0x33cb572b0c5c0861},
+                                   {2450, "corridor behind the white flash", 0xb9211014d5f4cd5f},
+                                   {2800, "corridor, lit from ahead", 0x15920b34071595dd},
+                                   {3500, "corridor, swaying", 0x6d6ca969f3b17fa9},
+                                   {3850, "the corridor's end", 0xd1b79c0ec9820bcc},
                                });
     EXPECT_GE(frames, kSceneFrames);
     EXPECT_LE(frames, kSceneFrames + 8);
@@ -134,12 +134,12 @@ TEST(WormholeScene, FramesAt640x480OnASlowMachine) {
     run.framesEvery = 25;
     int frames = expectMoments(run, "vesa",
                                {
-                                   {100, "diving into the funnel", 0x90383891627e5b46},
-                                   {250, "funnel throat", 0x9f361959747b6cb6},
-                                   {325, "endless tube", 0xc325c81c9b28cf64},
-                                   {625, "morph, square ahead", 0x5c5c8a757910ec37},
-                                   {700, "corridor", 0xdb69c16f8cbc1058},
-                                   {900, "corridor near its end", 0x4a7abbc50edae94c},
+                                   {100, "diving into the funnel", 0x77101a4ab84fcff2},
+                                   {250, "funnel throat", 0x76d95a8d63897e88},
+                                   {325, "endless tube", 0x9662a883f628ad45},
+                                   {625, "morph, square ahead", 0xd9dd28f7f2cba962},
+                                   {700, "corridor", 0x96e01816b2083401},
+                                   {900, "corridor near its end", 0xaa4068eb2995cd23},
                                });
     EXPECT_GE(frames, kSceneFrames);
     EXPECT_LE(frames, kSceneFrames + 4 * 8);

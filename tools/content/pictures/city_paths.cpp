@@ -121,7 +121,7 @@ Frame chopperFrame(float t) {
   // Bank by the turn: the change of heading over a second.
   Point3 before = unit(sub(at(t), at(t - 1.0f))), after = unit(sub(at(t + 1.0f), at(t)));
   float turn = before.x * after.y - before.y * after.x;
-  float bank = std::fmax(-0.35f, std::fmin(0.35f, turn * 3.0f));
+  float bank = std::fmax(-0.2f, std::fmin(0.2f, turn * 3.0f));
   Point3 left = cross(kUp, forward);
   Point3 up = unit(add(kUp, scale(left, -bank)));
   Point3 x = forward, y = unit(cross(up, x));
