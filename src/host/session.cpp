@@ -24,6 +24,7 @@ struct Session {
     bool window = false;
     std::string framesDir;
     int framesEvery = 1;
+    std::function<void(uint64_t, const Picture&)> frameObserver;
     uint64_t presents = 0;
     bool frameWriteFailed = false;
     VideoCapture capture;
@@ -35,12 +36,14 @@ Session gSession;
 
 void onPresented() {
     const uint64_t index = gSession.presents++;
-    const bool keepFrame = !gSession.framesDir.empty() && index % uint64_t(gSession.framesEvery) == 0;
+    const bool keepFrame = (!gSession.framesDir.empty() || gSession.frameObserver) &&
+                           index % uint64_t(gSession.framesEvery) == 0;
     // Turning video RAM into RGB costs more than the present itself: only for someone to see it.
     if (!gSession.window && !keepFrame) return;
     Picture picture = displayedPicture();
     if (gSession.window) showInWindow(picture);
-    if (keepFrame && picture.width > 0) {
+    if (keepFrame && picture.width > 0 && gSession.frameObserver) gSession.frameObserver(index, picture);
+    if (keepFrame && picture.width > 0 && !gSession.framesDir.empty()) {
         char name[32];
         std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(index));
         std::string path = (std::filesystem::path(gSession.framesDir) / name).string();
@@ -113,6 +116,7 @@ bool powerOnWith(const HostSettings& settings, std::string& error) {
     gSession.window = window;
     gSession.framesDir = settings.framesDir;
     gSession.framesEvery = settings.framesEvery;
+    gSession.frameObserver = settings.frameObserver;
     gSession.wavPath = settings.wavPath;
     if (gSession.wavPath.empty() && gSession.capture.active()) {
         gSession.wavPath = gSession.capture.audioPath();
@@ -145,6 +149,8 @@ bool powerOff(std::FILE* textOut) {
     }
     return captured;
 }
+
+uint64_t presentCount() { return gSession.presents; }
 
 void powerOn() {
     HostSettings settings;

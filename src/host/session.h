@@ -9,6 +9,7 @@
 //     ASSERT_TRUE(pc::powerOnWith(settings, error)) << error;
 //     ... drive the machine, call pc::framePresented() ...
 //     pc::powerOff(nullptr);                     // closes the sinks; no text screen printed
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -26,5 +27,8 @@ bool powerOnWith(const HostSettings& settings, std::string& error);
 // (null: nowhere). False when a capture was started but could not be written. Does nothing
 // (true) when the host is not running.
 bool powerOff(std::FILE* textOut);
+
+// Frames presented since the last powerOnWith.
+uint64_t presentCount();
 
 }  // namespace pc

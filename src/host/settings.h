@@ -9,6 +9,7 @@
 namespace pc {
 
 struct VideoCard;
+struct Picture;
 
 enum class HostKind { window, headless };
 
@@ -23,6 +24,8 @@ struct HostSettings {
     std::vector<KeyPress> keys;       // VANTORIN_KEYS
     std::string framesDir;            // VANTORIN_FRAMES, empty = no PNG frames
     int framesEvery = 1;              // VANTORIN_FRAMES_EVERY
+    // Not from the environment: sees every kept present (framesEvery), beside or without PNGs.
+    std::function<void(uint64_t present, const Picture& picture)> frameObserver;
     const VideoCard* card = nullptr;  // VANTORIN_CARD, null = default
     int speed = 1;                    // VANTORIN_SPEED
     std::optional<uint32_t> timeOfDay;  // VANTORIN_TIME, hundredths since midnight

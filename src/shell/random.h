@@ -9,4 +9,8 @@ namespace demo {
 // draw in program order, so the pictures depend on that order.
 int random();
 
+// Back to the power-on state, so that a test can run a scene as the program would start it.
+// The program itself never calls this.
+void resetRandom();
+
 }  // namespace demo

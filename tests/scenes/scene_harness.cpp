@@ -11,8 +11,9 @@
 #include "music/music.h"
 #include "pack/archive.h"
 #include "platform/clock.h"
-#include "platform/machine.h"
+#include "platform/video_card.h"
 #include "shell/keyboard.h"
+#include "shell/random.h"
 #include "shell/timing.h"
 #include "support/temp_dir.h"
 #include "video/display.h"
@@ -33,15 +34,15 @@ void runScene(const SceneRun& run, void (*scene)(Screen&)) {
     pc::HostSettings settings;
     settings.framesDir = run.framesDir;
     settings.framesEvery = run.framesEvery;
+    settings.frameObserver = run.frameObserver;
     settings.keys = run.keys;
     settings.speed = run.speed;
+    if (!run.card.empty()) {
+        settings.card = pc::findCard(run.card);
+        ASSERT_NE(settings.card, nullptr) << run.card;
+    }
     std::string error;
     ASSERT_TRUE(pc::powerOnWith(settings, error)) << error;
-    if (run.presented) {
-        pc::HostHooks hooks;
-        hooks.presented = run.presented;
-        pc::setHostHooks(hooks);
-    }
     // quitDemo leaves through exit(): the host then prints the text screen as the demo does.
     std::atexit([] { pc::powerOff(stdout); });
 
@@ -49,6 +50,7 @@ void runScene(const SceneRun& run, void (*scene)(Screen&)) {
     if (!run.dataArchive.empty()) {
         ASSERT_EQ(archive.open(run.dataArchive.c_str()), 1) << run.dataArchive;
     }
+    demo::resetRandom();
     Options options;
     options.videoRequest = run.vesa ? 2 : 0;
     initSound(options);
@@ -56,6 +58,7 @@ void runScene(const SceneRun& run, void (*scene)(Screen&)) {
     startFrameCounter();
     loadFont(screen);
     scene(screen);
+    if (run.end) *run.end = SceneEnd{pc::presentCount(), pc::displayedPicture()};
     for (keysLeft = 0; keyWaiting(); keysLeft++) readKey();
     stopFrameCounter();
     closeDisplay();

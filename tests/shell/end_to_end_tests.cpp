@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine.h"
+#include "support/golden.h"
 #include "support/png_file.h"
 #include "s3m_writer.h"
 #include "shell/program_run.h"
@@ -238,6 +239,29 @@ TEST(EndToEnd, UnknownArgumentsAreRefusedBeforeTheBanner) {
         EXPECT_EQ(r.out, c.out) << c.args;
         EXPECT_EQ(r.err, "") << c.args;
     }
+}
+
+// The whole normal run at 320x200 pinned by its sound, sample for sample, and by what it
+// printed; scripts/golden.sh rewrites the table after a reviewed change. The WAV stays under
+// test-output/golden/sound/ for measuring.
+TEST(GoldenSound, TheNormalRunSoundsAsReviewed) {
+    REQUIRE_DATA();
+    test::TempDir dir;
+    linkData(dir);
+    Outcome r = run(dir, "", "VANTORIN_WAV=demo.wav");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::filesystem::path kept = std::filesystem::path(VANTORIN_BINARY_DIR) / "test-output" / "golden" / "sound";
+    std::filesystem::create_directories(kept);
+    std::filesystem::copy_file(dir.file("demo.wav"), kept / "demo.wav", std::filesystem::copy_options::overwrite_existing);
+    const std::string wav = readAll(dir.file("demo.wav"));
+    ASSERT_GT(wav.size(), 44u);
+    auto hash = [](const std::string& bytes) {
+        return test::fnv1a(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    };
+    test::GoldenTable table("shell/golden/sound.txt");
+    table.add("demo 320x200 wav", hash(wav));
+    table.add("demo 320x200 stdout", hash(r.out));
+    table.finish((kept / "demo.wav").string());
 }
 
 }  // namespace
