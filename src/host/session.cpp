@@ -25,6 +25,7 @@ struct Session {
     std::string framesDir;
     int framesEvery = 1;
     std::function<void(uint64_t, const Picture&)> frameObserver;
+    std::function<void(uint64_t)> refreshObserver;
     uint64_t presents = 0;
     bool frameWriteFailed = false;
     VideoCapture capture;
@@ -55,7 +56,10 @@ void onPresented() {
     }
 }
 
-void onRefreshed(uint64_t index) { gSession.capture.addFrame(index, displayedPicture()); }
+void onRefreshed(uint64_t index) {
+    if (gSession.refreshObserver) gSession.refreshObserver(index);
+    if (gSession.capture.active()) gSession.capture.addFrame(index, displayedPicture());
+}
 
 // SIGINT and SIGTERM end the run at the next poll, through the exit handlers. Before the run has
 // anything to finish, and for a second signal while the first is handled, they end the program
@@ -117,6 +121,7 @@ bool powerOnWith(const HostSettings& settings, std::string& error) {
     gSession.framesDir = settings.framesDir;
     gSession.framesEvery = settings.framesEvery;
     gSession.frameObserver = settings.frameObserver;
+    gSession.refreshObserver = settings.refreshObserver;
     gSession.wavPath = settings.wavPath;
     if (gSession.wavPath.empty() && gSession.capture.active()) {
         gSession.wavPath = gSession.capture.audioPath();
@@ -127,7 +132,7 @@ bool powerOnWith(const HostSettings& settings, std::string& error) {
     HostHooks hooks;
     hooks.pollEvents = window ? pumpWindowEvents : nullptr;
     hooks.presented = onPresented;
-    hooks.refreshed = gSession.capture.active() ? onRefreshed : nullptr;
+    hooks.refreshed = gSession.capture.active() || gSession.refreshObserver ? onRefreshed : nullptr;
     setHostHooks(hooks);
     return true;
 }

@@ -24,8 +24,10 @@ struct HostSettings {
     std::vector<KeyPress> keys;       // VANTORIN_KEYS
     std::string framesDir;            // VANTORIN_FRAMES, empty = no PNG frames
     int framesEvery = 1;              // VANTORIN_FRAMES_EVERY
-    // Not from the environment: sees every kept present (framesEvery), beside or without PNGs.
+    // Not from the environment, for tests: what every framesEvery-th present shows, and in
+    // virtual time each refresh crossed.
     std::function<void(uint64_t present, const Picture& picture)> frameObserver;
+    std::function<void(uint64_t refresh)> refreshObserver;
     const VideoCard* card = nullptr;  // VANTORIN_CARD, null = default
     int speed = 1;                    // VANTORIN_SPEED
     std::optional<uint32_t> timeOfDay;  // VANTORIN_TIME, hundredths since midnight

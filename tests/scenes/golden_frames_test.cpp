@@ -1,5 +1,5 @@
 // Every scene pinned picture by picture at the three display sizes: each run alone from power-on,
-// every tenth present and the last picture hashed and compared with the reviewed table in
+// every tenth present, the display every 35th refresh and the last picture hashed and compared with the reviewed table in
 // tests/scenes/golden/<scene>-<size>.txt. Each case is its own ctest entry (see tests.cmake);
 // scripts/golden.sh rewrites the tables after a reviewed change. Pictures that differ, or all
 // of them while writing, go to test-output/golden/<scene>-<size>/ for looking at.
@@ -72,8 +72,9 @@ constexpr SceneEntry kScenes[] = {
     {"ball", ballScene},     {"hall", hallScene},         {"end_screens", endScreensScene},
 };
 
-// Seven presents a second: any fade spans several of them.
+// Seven presents a second, and the display twice a second: any fade spans several of them.
 constexpr int kEvery = 10;
+constexpr uint64_t kRefreshEvery = 35;
 
 std::vector<Case> allCases() {
     std::vector<Case> cases;
@@ -95,24 +96,33 @@ TEST_P(GoldenFrames, MatchTheReviewedTable) {
     // A picture to look at for every row being written or differing from its pinned one.
     auto record = [&](const std::string& key, const pc::Picture& picture) {
         if (!table.add(prefix + key, test::pictureHash(picture)) || table.writing())
-            pc::writePng((dir / ("frame_" + key + ".png")).string(), picture);
+            pc::writePng((dir / (key + ".png")).string(), picture);
     };
-    int kept = 0;
+    auto numbered = [](const char* what, uint64_t n) {
+        char key[32];
+        std::snprintf(key, sizeof key, "%s_%06llu", what, static_cast<unsigned long long>(n));
+        return std::string(key);
+    };
+    int presents = 0;
     test::SceneRun run;
     run.framesEvery = kEvery;
     run.frameObserver = [&](uint64_t present, const pc::Picture& picture) {
-        char key[16];
-        std::snprintf(key, sizeof key, "%06llu", static_cast<unsigned long long>(present));
-        record(key, picture);
-        kept++;
+        record(numbered("present", present), picture);
+        presents++;
+    };
+    // Palette fades between presents show only at refreshes.
+    run.refreshObserver = [&](uint64_t refresh) {
+        if (refresh % kRefreshEvery != 0) return;
+        const pc::Picture picture = pc::displayedPicture();
+        if (picture.width > 0) record(numbered("refresh", refresh), picture);
     };
     run.vesa = c.size.vesa;
     run.card = c.size.card;
     test::SceneEnd end;
     run.end = &end;
     test::runScene(run, c.run);
-    ASSERT_GT(kept, 1) << "the scene presented almost nothing";
-    record("end_" + std::to_string(end.presents), end.shown);
+    ASSERT_GT(presents, 1) << "the scene presented almost nothing";
+    record(numbered("end", end.presents), end.shown);
     table.finish(dir.string());
 }
 

@@ -35,6 +35,7 @@ void runScene(const SceneRun& run, void (*scene)(Screen&)) {
     settings.framesDir = run.framesDir;
     settings.framesEvery = run.framesEvery;
     settings.frameObserver = run.frameObserver;
+    settings.refreshObserver = run.refreshObserver;
     settings.keys = run.keys;
     settings.speed = run.speed;
     if (!run.card.empty()) {

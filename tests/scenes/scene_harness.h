@@ -22,7 +22,9 @@ struct SceneRun {
     std::string dataArchive = std::string(VANTORIN_BINARY_DIR) + "/data/vantorin.dat";  // "" = plain files only
     std::string framesDir;                  // PNG per kept present, "" = none
     int framesEvery = 1;
-    std::function<void(uint64_t present, const pc::Picture&)> frameObserver;  // every kept present
+    // What every framesEvery-th present shows, and each refresh (see pc::HostSettings).
+    std::function<void(uint64_t present, const pc::Picture&)> frameObserver;
+    std::function<void(uint64_t refresh)> refreshObserver;
     bool vesa = false;                      // -vesa: 640x480 on the default card
     std::string card;                       // VANTORIN_CARD's names, "" = default
     int speed = 1;                          // refreshes one present costs: a slower machine
