@@ -11,6 +11,7 @@
 #include "music/music.h"
 #include "pack/archive.h"
 #include "platform/clock.h"
+#include "platform/machine.h"
 #include "platform/video_card.h"
 #include "shell/keyboard.h"
 #include "shell/random.h"
@@ -44,6 +45,11 @@ void runScene(const SceneRun& run, void (*scene)(Screen&)) {
     }
     std::string error;
     ASSERT_TRUE(pc::powerOnWith(settings, error)) << error;
+    if (run.presented) {
+        pc::HostHooks hooks;
+        hooks.presented = run.presented;
+        pc::setHostHooks(hooks);
+    }
     // quitDemo leaves through exit(): the host then prints the text screen as the demo does.
     std::atexit([] { pc::powerOff(stdout); });
 

@@ -29,6 +29,7 @@ struct SceneRun {
     std::string card;                       // VANTORIN_CARD's names, "" = default
     int speed = 1;                          // refreshes one present costs: a slower machine
     std::vector<pc::KeyPress> keys;         // virtual time from power-on
+    void (*presented)() = nullptr;          // called after every present instead of the PNG sink
     SceneEnd* end = nullptr;                // filled when the scene returns
 };
 
