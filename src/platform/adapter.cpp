@@ -145,6 +145,28 @@ Picture displayedPicture() {
     return picture;
 }
 
+bool displayedRgba(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (gAdapter.text) return false;
+    flushWindows();
+    width = gAdapter.width;
+    height = gAdapter.height;
+    // One lookup per pixel: the DAC widened once into whole RGBA pixels.
+    constexpr uint8_t kOpaqueBlack[4] = {0, 0, 0, 255};
+    uint8_t colours[256][4];
+    for (int i = 0; i < 256; ++i) {
+        const std::array<uint8_t, 3>& entry = gAdapter.dac.entries[i];
+        for (int c = 0; c < 3; ++c) colours[i][c] = uint8_t((entry[c] << 2) | (entry[c] >> 4));
+        colours[i][3] = 255;
+    }
+    size_t pixels = size_t(width) * size_t(height);
+    rgba.resize(pixels * 4);
+    size_t shown = gAdapter.bitsPerPixel == 8 ? std::min(pixels, gAdapter.vram.size()) : 0;
+    uint8_t* out = rgba.data();
+    for (size_t i = 0; i < shown; ++i) std::memcpy(out + 4 * i, colours[gAdapter.vram[i]], 4);
+    for (size_t i = shown; i < pixels; ++i) std::memcpy(out + 4 * i, kOpaqueBlack, 4);
+    return true;
+}
+
 std::array<uint8_t, 3> dacEntry(int index) { return gAdapter.dac.entries[uint8_t(index)]; }
 
 bool inTextMode() { return gAdapter.text; }

@@ -79,6 +79,10 @@ struct Picture {
 // (6-bit components widened to 8 bits); black in 15/16-bit modes; empty (0 x 0) in text mode.
 Picture displayedPicture();
 
+// The same picture as R, G, B, A bytes (alpha 255) in `rgba`, for a host that hands it on as it
+// is; false, with nothing written, in text mode.
+bool displayedRgba(std::vector<uint8_t>& rgba, int& width, int& height);
+
 std::array<uint8_t, 3> dacEntry(int index);  // 6-bit components
 
 bool inTextMode();

@@ -33,18 +33,10 @@ void sleepOnPage(uint32_t microseconds) {
 }
 
 void showFrame() {
-    Picture picture = displayedPicture();
-    if (picture.width == 0) return;
-    size_t pixels = size_t(picture.width) * size_t(picture.height);
-    gWeb.rgba.resize(pixels * 4);
-    for (size_t i = 0; i < pixels; ++i) {
-        gWeb.rgba[4 * i + 0] = picture.rgb[3 * i + 0];
-        gWeb.rgba[4 * i + 1] = picture.rgb[3 * i + 1];
-        gWeb.rgba[4 * i + 2] = picture.rgb[3 * i + 2];
-        gWeb.rgba[4 * i + 3] = 255;
-    }
+    int width = 0, height = 0;
+    if (!displayedRgba(gWeb.rgba, width, height)) return;
     double work = emscripten_get_now() - gWeb.frameStart - gWeb.slept;
-    pageShowFrame(gWeb.rgba.data(), picture.width, picture.height, work);
+    pageShowFrame(gWeb.rgba.data(), width, height, work);
     pageSleep(0);  // the browser draws the canvas
     gWeb.frameStart = emscripten_get_now();
     gWeb.slept = 0;

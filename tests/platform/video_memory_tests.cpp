@@ -68,6 +68,33 @@ TEST(BankedWrites, EveryByteLandsRight) {
     }
 }
 
+// The RGBA readout shows what displayedPicture shows, opaque; nothing in text mode.
+TEST(DisplayedRgba, SamePixelsOpaque) {
+    powerUp("default");
+    std::vector<uint8_t> rgba;
+    int width = -1, height = -1;
+    EXPECT_FALSE(pc::displayedRgba(rgba, width, height));
+    EXPECT_EQ(width, -1);
+    for (uint16_t mode : {uint16_t(0x101), uint16_t(0x111)}) {  // 640x480 in 8 and in 16 bits
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        ASSERT_EQ(test::videoBios(0x4F02, mode).ax(), 0x004F);
+        test::uploadIdentityDac();
+        std::vector<uint8_t> pixels = pattern(640, 480);
+        test::bankedCopy(pixels.data(), uint32_t(pixels.size()), 0, 0xA0000, 64, 64);
+        pc::Picture shown = pc::displayedPicture();
+        ASSERT_TRUE(pc::displayedRgba(rgba, width, height));
+        ASSERT_EQ(width, shown.width);
+        ASSERT_EQ(height, shown.height);
+        ASSERT_EQ(rgba.size(), shown.rgb.size() / 3 * 4);
+        int wrong = 0;
+        for (size_t i = 0; i < rgba.size() / 4; ++i) {
+            bool same = std::memcmp(&rgba[4 * i], &shown.rgb[3 * i], 3) == 0 && rgba[4 * i + 3] == 255;
+            if (!same && ++wrong <= 3) ADD_FAILURE() << "pixel " << i;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(BankedWrites, UnalignedPiecesWithSmallGranularity) {
     // Start a copy 1000 bytes into video RAM: with 4 KB banks the first piece begins mid-window.
     powerUp("gran4k");
