@@ -16,9 +16,9 @@ export function webBuildPresent(webDir) {
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
-// Serves the site on 127.0.0.1 and opens it in a fresh headless chromium. Returns the page and
-// a close function that ends both.
-export async function openSite(webDir, query = '') {
+// Serves the site on 127.0.0.1 and opens it (with `query`) in a fresh headless chromium with
+// `extraArgs`. Returns the page and a close function that ends both.
+export async function openSite(webDir, query = '', extraArgs = []) {
   const site = join(webDir, 'site');
   const server = createServer((request, response) => {
     const name = new URL(request.url, 'http://host').pathname.replace(/^\/$/, '/index.html');
@@ -35,7 +35,7 @@ export async function openSite(webDir, query = '') {
   const puppeteer = createRequire(join(webDir, 'npm/'))('puppeteer-core');
   const profile = mkdtempSync(join(tmpdir(), 'vantorin-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--window-size=960,720'];
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, '--window-size=960,720', ...extraArgs];
   if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');  // chromium refuses root otherwise
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', ignoreDefaultArgs: true, args,
     defaultViewport: { width: 960, height: 720 } });

@@ -44,6 +44,17 @@ try {
   check('intro pictures on the canvas', intro.lit > 0.02 && intro.colours > 16,
     `${(intro.lit * 100).toFixed(1)}% of the pixels lit, ${intro.colours} colours`);
 
+  // The button and a double-click take the page to fullscreen and back.
+  const fullscreen = () => page.evaluate(() => document.fullscreenElement !== null);
+  await page.click('#fullscreen');
+  await pause(300);
+  const entered = await fullscreen();
+  await page.mouse.click(480, 360, { clickCount: 2 });
+  await pause(300);
+  const left = !(await fullscreen());
+  check('fullscreen', entered && left, `button: ${entered ? 'fullscreen' : 'stayed windowed'}, ` +
+    `double-click: ${left ? 'windowed again' : 'still fullscreen'}`);
+
   const rms = Math.sqrt(later.audioSquares / Math.max(1, later.audioFrames));
   check('sound plays', later.audioFrames > 44100 && rms > 0.003,
     `${later.audioFrames} frames played, RMS ${rms.toFixed(4)}, peak ${later.audioPeak.toFixed(3)}`);
@@ -74,6 +85,16 @@ try {
   check('no page errors', page.errors.length === 0, page.errors.length ? page.errors.join('; ') : 'none');
 } finally {
   await close();
+}
+
+// A kiosk: ?autostart runs without a click where the browser allows sound without a gesture.
+const kiosk = await openSite(webDir, '?autostart', ['--autoplay-policy=no-user-gesture-required']);
+try {
+  const running = await waitFor(kiosk.page, (s) => s.presents > 0 && s.audioFrames > 0, 20000);
+  check('?autostart starts without a click', running.started && running.presents > 0 && running.audioFrames > 0,
+    `${running.presents} frames presented, ${running.audioFrames} sound frames played`);
+} finally {
+  await kiosk.close();
 }
 const failed = results.filter((ok) => !ok).length;
 console.log(`${results.length - failed} passed, ${failed} failed`);
