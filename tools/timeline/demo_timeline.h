@@ -35,8 +35,8 @@ inline constexpr double kTitleSetUp = 0.03;
 inline constexpr double kTubeFlash = 0.04;
 inline constexpr double kCorridorFlash = 0.02;
 inline constexpr double kParkSetUp = 0.05;
-inline constexpr double kBallSetUp = 0.04;
-inline constexpr double kSecondFlightSetUp = 0.02;
+inline constexpr double kBallSetUp = 0.03;
+inline constexpr double kSecondFlightSetUp = 0.01;
 inline constexpr double kCreditsSetUp = 0.08;
 
 // mod1: logo, stars, shuttle, station, title.
