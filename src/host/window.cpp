@@ -211,3 +211,11 @@ void closeWindowHost() {
 void quitSdl() { SDL_Quit(); }
 
 }  // namespace pc
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's start-up connects to the desktop bus; without one libdbus loses a read buffer of the
+// failed connection (1,032 bytes, also in a C program that does nothing but init and quit SDL).
+// Leak reports from inside that library are not the program's, and say nothing on the way out.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
