@@ -106,10 +106,11 @@ std::vector<Interval> intervals(const Lane* lanes, int count, float half) {
 constexpr float kStorey = 30, kBay = 25, kTexels = 32;
 
 Uv pavementUv(float x, float y) { return {x * 0.8f, y * 0.8f}; }
-// The waves repeat every 8 texels across the water texture and every 32 down it: four times
-// as many rows as columns per unit make the ripples as long one way as the other (16 units),
-// so canals that run either way, and the lagoon, look alike and meet without a seam.
-Uv waterUv(float x, float y) { return {x * 0.5f, y * 2.0f}; }
+// The waves repeat every 8 texels across the water texture and every 32 down it: twice as
+// many rows as columns per unit give ripples of 16 units one way and 32 the other, close
+// enough that canals running either way, and the lagoon, look alike and meet without a seam,
+// far enough apart that the crossing waves do not line up into a checkerboard.
+Uv waterUv(float x, float y) { return {x * 0.5f, y * 1.0f}; }
 
 struct House {
   float x0, y0, x1, y1;

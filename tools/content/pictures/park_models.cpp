@@ -194,8 +194,9 @@ std::vector<MeshObject> parkModels() {
 std::array<int, 2> parkTexel(const std::string& material, Point3 p, Point3 centre) {
   if (material == "grass")
     return {int((p.x + kParkHalf) / kGroundUnitsPerTexel), int((p.y + kParkHalf) / kGroundUnitsPerTexel)};
-  // The waves repeat every 8 texels across and 32 down: ripples of 20 units either way.
-  if (material == "water") return {int((p.x + 3200) * 0.4f), int((p.y + 3200) * 1.6f)};
+  // The waves repeat every 8 texels across and 32 down: ripples of 20 units one way and 40
+  // the other, so that the crossing waves do not line up into a checkerboard.
+  if (material == "water") return {int((p.x + 3200) * 0.4f), int((p.y + 3200) * 0.8f)};
   if (material == "leaves") return {int((p.x + p.y * 0.6f + 4096) / 1.5f), int((4096 - p.z) / 1.5f)};
   if (material == "hedge") return {int((p.x + p.y + 4096) / 1.5f), int((4096 - p.z) / 1.5f)};
   // The sky: u around the dome (kParkSkyColumns texels a turn, kept continuous across each face), v from
