@@ -18,6 +18,8 @@
 #include "pack/archive.h"
 #include "pack/pack_file.h"
 #include "packer/archive_writer.h"
+#include "pictures/city_content.h"
+#include "pictures/park_content.h"
 
 namespace {
 
@@ -101,6 +103,40 @@ TEST(GeneratedContent, BallIs256SquareWithEightRampsDarkToBright) {
       auto sum = [&](int i) { return pal[2 + 3 * i] + pal[3 + 3 * i] + pal[4 + 3 * i]; };
       EXPECT_GT(sum(band * 32 + shade), sum(band * 32 + shade - 1)) << band << " " << shade;
     }
+}
+
+// The water and the fountain take the entries nearest to pure blues. In the park and the city
+// these land on the water's own ramp, never on entry 0 or a black one (which would show as
+// holes), and the jet's brighter half lands on water blues with as much green as a clear
+// water blue has rather than on ink.
+TEST(GeneratedContent, PureBluesLandOnWater) {
+  struct Case {
+    const char* palette;
+    int base, size;  // the water ramp
+    int step, from, to;  // blues (0, 0, step x i) for i in from..to-1
+    bool jet;
+  };
+  const Case cases[] = {
+      {"park.bpl", content::kParkBlue.base, content::kParkBlue.size, 8, 0, 32, false},  // the pond
+      {"park.bpl", content::kParkBlue.base, content::kParkBlue.size, 4, 32, 64, true},  // the jet
+      {"city.bpl", content::kCityWater.base, content::kCityWater.size, 8, 0, 32, false},  // the canals
+  };
+  for (const Case& c : cases) {
+    const Bytes& b = asset(c.palette);
+    ASSERT_EQ(b.size(), 2u + 3 * 256) << c.palette;
+    content::PaletteColors palette;
+    for (int i = 0; i < 256; ++i) palette.push_back({b[2 + 3 * i], b[3 + 3 * i], b[4 + 3 * i]});
+    for (int i = c.from; i < c.to; ++i) {
+      int e = content::nearestEntry(palette, {0, 0, std::uint8_t(c.step * i)});
+      const content::Rgb8 colour = palette[std::size_t(e)];
+      EXPECT_TRUE(e >= c.base && e < c.base + c.size) << c.palette << " blue " << c.step * i << " lands on " << e;
+      EXPECT_NE(colour, (content::Rgb8{0, 0, 0})) << c.palette << " blue " << c.step * i;
+      if (c.jet) {
+        EXPECT_GE(colour.g * 2, colour.b) << "blue " << c.step * i << " lands on ink";
+        EXPECT_GE(colour.r + colour.g + colour.b, 150) << "blue " << c.step * i << " lands on a dark colour";
+      }
+    }
+  }
 }
 
 // Cuts the font picture into cells the way the demo's font loader does.
