@@ -26,6 +26,9 @@ constexpr uint8_t kTextColours[16][3] = {
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 };
 
+// A 6-bit DAC component as an 8-bit one, the top bits repeated below so that 63 becomes 255.
+uint8_t widened(uint8_t component) { return uint8_t((component << 2) | (component >> 4)); }
+
 bool writable(const BankWindow& window) { return (window.attributes & 0x05) == 0x05; }
 
 uint8_t* windowMemory(const BankWindow& window) { return physical(uint32_t(window.segment) * 16); }
@@ -140,7 +143,7 @@ Picture displayedPicture() {
     size_t shown = std::min(pixels, gAdapter.vram.size());
     for (size_t i = 0; i < shown; ++i) {
         const std::array<uint8_t, 3>& entry = gAdapter.dac.entries[gAdapter.vram[i]];
-        for (int c = 0; c < 3; ++c) picture.rgb[i * 3 + c] = uint8_t((entry[c] << 2) | (entry[c] >> 4));
+        for (int c = 0; c < 3; ++c) picture.rgb[i * 3 + c] = widened(entry[c]);
     }
     return picture;
 }
@@ -155,7 +158,7 @@ bool displayedRgba(std::vector<uint8_t>& rgba, int& width, int& height) {
     uint8_t colours[256][4];
     for (int i = 0; i < 256; ++i) {
         const std::array<uint8_t, 3>& entry = gAdapter.dac.entries[i];
-        for (int c = 0; c < 3; ++c) colours[i][c] = uint8_t((entry[c] << 2) | (entry[c] >> 4));
+        for (int c = 0; c < 3; ++c) colours[i][c] = widened(entry[c]);
         colours[i][3] = 255;
     }
     size_t pixels = size_t(width) * size_t(height);
