@@ -2,7 +2,7 @@
 // The camera flight through the party hall, about 45 s: from high over the back of the hall
 // quickly down into the middle aisle between the rows of monitors, up over the tables toward
 // the stage by 20 s, then round in front of it for the second half, where the big screen is
-// large enough to read at 320x200, settling where the big screen sits in the top-left part of
+// large enough to read at 320x200 and the beams stay beside the banner, not across it, settling where the big screen sits in the top-left part of
 // the picture that it copies, so that it shows itself again and again, ever smaller.
 #include <vector>
 
@@ -20,8 +20,8 @@ inline const std::vector<CameraPose> hallFlight = {
     {12, {560, 500, -380}, {300, 570, -100}, -0.08f},
     {16, {590, 480, -20}, {880, 560, 300}, 0.08f},
     {20, {575, 360, 250}, {575, 280, 1200}},
-    {25, {1150, 260, 380}, {575, 260, 1200}, -0.12f},
-    {30, {950, 300, 520}, {575, 250, 1200}, -0.05f},
+    {25, {880, 260, 420}, {575, 260, 1200}, -0.1f},
+    {30, {860, 300, 540}, {575, 250, 1200}, -0.05f},
     {35, {420, 320, 480}, {560, 270, 1200}, 0.06f},
     {40, {700, 380, 250}, {650, 420, 1200}},
     {45, {690, 400, 200}, {660, 450, 1200}},

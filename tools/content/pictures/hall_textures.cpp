@@ -220,17 +220,19 @@ IndexedImage painted(const HallTextured& t, const PaletteColors& palette, const 
   return quantize(renderShader(t.width, t.height, 3, shader), palette, 0);
 }
 
-// The beam is one triangle with its apex at the lamp: a cone of light, brightest along its
-// middle and at the lens, fading toward its foot and edges. Every texel is drawn, so it reads as
-// one clean shaft rather than as strokes or a screen door.
+// The beam is one triangle with its apex at the lamp: a shaft of light, pale gold along its
+// middle and at the lens, dissolving at its edges and toward its foot into the hall's own
+// blue-violet, so that it reads as lit haze rather than as a solid. Every texel is drawn, so
+// it is one clean shaft rather than strokes or a screen door.
 IndexedImage beam(const HallTextured& t) {
   IndexedImage image(t.width, t.height);
   for (int y = 0; y < t.height; ++y) {
     float v = (y + 0.5f) / float(t.height);
     for (int x = 0; x < t.width; ++x) {
       float across = std::fabs((x + 0.5f) / float(t.width) - 0.5f) * 2.0f / std::max(v, 0.05f);
-      float bright = (1.0f - 0.7f * v) * (1.0f - 0.5f * clamp01(across * across));
-      image.at(x, y) = std::uint8_t(hallBeam + std::clamp(int(bright * 26.0f), 1, 31));
+      float core = (1.0f - clamp01(across * across)) * (1.0f - 0.6f * v);
+      image.at(x, y) = core > 0.5f ? std::uint8_t(hallBeam + 8 + int(23.0f * (core - 0.5f) / 0.5f))
+                                   : std::uint8_t(hallNight + 12 + int(14.0f * core / 0.5f));
     }
   }
   return image;
