@@ -93,15 +93,27 @@ TEST(HostEdges, AnAutomaticChoiceWithoutADisplayRunsHeadless) {
     EXPECT_NE(r.out.find("Thank you for watching"), std::string::npos) << "ran to the closing screen";
 }
 
-// /dev/full takes the WAV but none of its bytes: the run stops at the first failed write.
-TEST(HostEdges, AWavThatCannotBeWrittenStopsTheRun) {
+// An output that fails during the run stops it at the first failed write: /dev/full takes the
+// WAV but none of its bytes; a folder stands where the fourth frame's PNG should go.
+TEST(HostEdges, AnOutputThatFailsMidRunStopsTheRun) {
     REQUIRE_DATA();
-    test::TempDir dir;
-    linkData(dir);
-    Outcome r = run(dir, "", "VANTORIN_WAV=/dev/full");
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "vantorin: could not write /dev/full (No space left on device)\n");
-    EXPECT_EQ(r.out.find("Thank you for watching"), std::string::npos) << "stopped before the end";
+    struct Case {
+        const char* environment;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"VANTORIN_WAV=/dev/full", "vantorin: could not write /dev/full (No space left on device)\n"},
+        {"VANTORIN_FRAMES=frames", "vantorin: could not write frames/frame_000003.png\n"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        linkData(dir);
+        std::filesystem::create_directories(dir.file("frames/frame_000003.png"));
+        Outcome r = run(dir, "", c.environment);
+        EXPECT_EQ(r.exitCode, 1) << c.environment;
+        EXPECT_EQ(r.err, c.line);
+        EXPECT_EQ(r.out.find("Thank you for watching"), std::string::npos) << "stopped before the end";
+    }
 }
 
 TEST(HostEdges, CaptureNamesAreNeverOptions) {
