@@ -511,30 +511,32 @@ Mesh carBody(const std::vector<CarSection>& sections) {
 void addCar(ContentSet& set) {
   // The car node rides 10 units above the street; its wheels touch z = -10. About 4.7 m long.
   Mesh body = carBody({
-      {23.5f, 7.2f, -7.0f, -5.6f, -5.2f, 5.6f},
-      {19.0f, 8.3f, -7.4f, -4.0f, -3.7f, 7.0f},
-      {9.5f, 8.6f, -7.4f, -2.8f, -2.3f, 7.4f},
-      {3.0f, 8.6f, -7.4f, -2.3f, 3.0f, 5.5f, true},
-      {-6.0f, 8.8f, -7.4f, -2.1f, 3.2f, 5.6f, true, true},
-      {-11.0f, 8.8f, -7.4f, -2.1f, 1.2f, 6.2f, true},
-      {-15.5f, 8.8f, -7.4f, -2.2f, -1.3f, 6.9f},
-      {-21.5f, 8.5f, -7.2f, -2.6f, -2.5f, 7.3f},
-      {-23.5f, 8.0f, -6.6f, -3.4f, -3.3f, 6.7f},
+      {23.5f, 7.2f, -7.0f, -5.8f, -5.4f, 5.6f},
+      {19.0f, 8.3f, -7.4f, -4.4f, -4.1f, 7.0f},
+      {9.5f, 8.6f, -7.4f, -3.2f, -2.8f, 7.4f},
+      {3.0f, 8.6f, -7.4f, -2.8f, 1.9f, 5.3f, true},
+      {-6.0f, 8.8f, -7.4f, -2.6f, 2.1f, 5.4f, true, true},
+      {-11.0f, 8.9f, -7.4f, -2.6f, 0.2f, 6.0f, true},
+      {-15.5f, 8.9f, -7.4f, -2.8f, -2.0f, 6.9f},
+      {-21.5f, 8.4f, -7.2f, -3.2f, -3.1f, 7.0f},
+      {-23.5f, 7.6f, -6.6f, -3.8f, -3.8f, 6.4f},
   });
   body.name = "porsche";
+  // Wide tyres standing out of the body, the rear ones wider still, with bright hubs.
   for (float x : {14.5f, -14.0f})
-    for (float y : {7.7f, -7.7f}) {
-      body.merge(wheel(x, y, 3.7f, 2.6f));
+    for (float y : {8.0f, -8.0f}) {
+      float width = x < 0 ? 3.4f : 2.8f, out = y > 0 ? 1.0f : -1.0f;
+      body.merge(wheel(x, y, 3.7f, width));
       Mesh hub = cylinder(1.9f, -0.2f, 0.2f, 8, "heli_skid");
-      transform(hub, then(axesOf({1, 0, 0}, {0, 0, -1}, {0, 1, 0}), translation(x, y > 0 ? y + 1.4f : y - 1.4f, -10 + 3.7f)));
+      transform(hub, then(axesOf({1, 0, 0}, {0, 0, -1}, {0, 1, 0}), translation(x, y + out * width * 0.5f, -10 + 3.7f)));
       body.merge(hub);
     }
-  // Headlamps in the nose, tail lamps across the back, a low wing on two struts.
-  body.merge(box({22.4f, 3.2f, -5.9f}, {23.7f, 6.2f, -4.9f}, "car_lamp"));
-  body.merge(box({22.4f, -6.2f, -5.9f}, {23.7f, -3.2f, -4.9f}, "car_lamp"));
-  body.merge(box({-23.8f, -7.4f, -4.8f}, {-23.3f, 7.4f, -3.5f}, "car_tail"));
-  body.merge(box({-23.6f, -8.2f, 0.2f}, {-19.6f, 8.2f, 0.9f}, "car_body"));
-  for (float y : {5.0f, -5.0f}) body.merge(box({-22.4f, y - 0.4f, -2.6f}, {-21.2f, y + 0.4f, 0.2f}, "car_tyre"));
+  // Headlamps in the nose, a band of tail lamps across the back, a black wing on two struts.
+  body.merge(box({22.4f, 3.2f, -6.1f}, {23.7f, 6.2f, -5.1f}, "car_lamp"));
+  body.merge(box({22.4f, -6.2f, -6.1f}, {23.7f, -3.2f, -5.1f}, "car_lamp"));
+  body.merge(box({-23.9f, -7.0f, -5.4f}, {-23.4f, 7.0f, -4.2f}, "car_tail"));
+  body.merge(box({-23.8f, -8.6f, 0.6f}, {-19.4f, 8.6f, 1.3f}, "car_tyre"));
+  for (float y : {5.0f, -5.0f}) body.merge(box({-22.4f, y - 0.4f, -3.2f}, {-21.2f, y + 0.4f, 0.6f}, "car_tyre"));
   set.add("porsche.3ds", write3ds({{body, {}, {}}}, {}));
   set.add("porsche.mts", textBytes(mtsText({{"porsche", {}}})));
 }
