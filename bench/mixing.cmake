@@ -1,1 +1,1 @@
-set(extra_libs platform s3m_writer)
+set(extra_libs sound s3m_writer)

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sound_kit.h"
-#include "platform/sound_mixer.h"
-#include "platform/sound_module.h"
+#include "sound/kit.h"
+#include "sound/mixer.h"
+#include "sound/module.h"
 #include "s3m_writer.h"
 
 namespace {

@@ -6,9 +6,6 @@ if(NOT EXISTS "${VANTORIN_DATA_DIR}/vantorin.dat" OR NOT EXISTS "${VANTORIN_NPM_
   message(FATAL_ERROR "The web build needs VANTORIN_DATA_DIR (the native data) and VANTORIN_NPM_DIR (npm ci of web/)")
 endif()
 
-# Parts of the platform that only a desktop host has.
-set(web_excluded_sources "/sound_sdl\\.cpp$")
-
 # libopenmpt's declarations alone (the system's other headers are not for this target); the
 # functions come from web/openmpt.js, which runs the page's libopenmpt.
 set(openmpt_include ${CMAKE_BINARY_DIR}/openmpt-include)
@@ -16,7 +13,7 @@ file(MAKE_DIRECTORY ${openmpt_include})
 file(CREATE_LINK /usr/include/libopenmpt ${openmpt_include}/libopenmpt SYMBOLIC)
 add_library(openmpt_web INTERFACE)
 target_include_directories(openmpt_web SYSTEM INTERFACE ${openmpt_include})
-set(platform_libs openmpt_web)
+set(sound_libs openmpt_web)
 
 set(web_data_files vantorin.dat mod1.s3m mod2.s3m mod3.s3m)
 set(web_page_files index.html page.js)

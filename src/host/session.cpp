@@ -9,6 +9,7 @@
 #include "host/local_time.h"
 #include "host/output_paths.h"
 #include "host/png_writer.h"
+#include "host/sdl_audio.h"
 #include "host/text_screen.h"
 #include "host/video_capture.h"
 #include "host/window.h"
@@ -128,6 +129,7 @@ bool powerOnWith(const HostSettings& settings, std::string& error) {
         gSession.removeWav = true;
     }
     setAudioCapturePath(gSession.wavPath.c_str());
+    sound::setOutput(&sdlAudioOutput());
 
     HostHooks hooks;
     hooks.pollEvents = window ? pumpWindowEvents : nullptr;

@@ -2,7 +2,7 @@
 // The demo's use of the sound kit: start-up and close, the music modules, and the
 // screen-synchronised timer that drives the frame counter.
 #include "music/options.h"
-#include "platform/sound_kit.h"
+#include "sound/kit.h"
 
 // Defaults, then the set-up menus (asked for, or when detection finds nothing), mono output,
 // and the kit's initialisation. A kit error ends the program with exit code 255.

@@ -2,42 +2,41 @@
 // webAudioFill, on the page's one thread, while the program waits; nothing needs locking.
 #include <emscripten.h>
 
-#include "platform/sound_mixer.h"
-#include "platform/sound_sdl.h"
+#include "sound/mixer.h"
+#include "web/page.h"
 
-namespace sound {
+namespace pc {
 namespace {
 
-FillCallback gFill = nullptr;
+sound::FillCallback gFill = nullptr;
 
-}  // namespace
+bool available() { return EM_ASM_INT({ return Module.page.audioAvailable() ? 1 : 0; }); }
 
-bool sdlOutputAvailable() { return EM_ASM_INT({ return Module.page.audioAvailable() ? 1 : 0; }); }
-
-bool SdlOutput::open(int rate, int mode, FillCallback fill) {
+bool open(int rate, int mode, sound::FillCallback fill) {
     bool opened = EM_ASM_INT({ return Module.page.openAudio($0, $1, $2, Module._webAudioFill) ? 1 : 0; }, rate,
-                             outputChannels(mode), outputBytesPerSample(mode));
+                             sound::outputChannels(mode), sound::outputBytesPerSample(mode));
     if (!opened) return false;
     gFill = fill;
-    fill_ = fill;
-    frameBytes_ = outputFrameBytes(mode);
-    device_ = 1;
     return true;
 }
 
-void SdlOutput::close() {
-    if (device_ == 0) return;
+void close() {
+    if (!gFill) return;
     EM_ASM({ Module.page.closeAudio(); });
-    device_ = 0;
     gFill = nullptr;
 }
 
-void SdlOutput::lock() {}
+void nothing() {}
 
-void SdlOutput::unlock() {}
+}  // namespace
 
-}  // namespace sound
+const sound::Output& pageAudioOutput() {
+    static const sound::Output output{available, open, close, nothing, nothing};
+    return output;
+}
+
+}  // namespace pc
 
 extern "C" EMSCRIPTEN_KEEPALIVE void webAudioFill(uint8_t* out, int frames) {
-    if (sound::gFill) sound::gFill(out, size_t(frames));
+    if (pc::gFill) pc::gFill(out, size_t(frames));
 }

@@ -2,6 +2,8 @@
 // The web page around the machine (web/page.js): what the web host asks of it.
 #include <cstdint>
 
+#include "sound/output.h"
+
 namespace pc {
 
 // Hands control to the browser for about `microseconds` (0: just long enough for it to handle
@@ -14,5 +16,8 @@ void pageShowFrame(const uint8_t* rgba, int width, int height, double workMs);
 
 // Replaces the canvas with the closing text screen (see textScreenHtml).
 void pageShowText(const char* html);
+
+// The kit's "SDL audio output" through the page's audio node (audio_output.cpp).
+const sound::Output& pageAudioOutput();
 
 }  // namespace pc

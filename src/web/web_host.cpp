@@ -58,6 +58,7 @@ void powerOn() {
     hooks.presented = showFrame;
     hooks.sleep = sleepOnPage;
     setHostHooks(hooks);
+    sound::setOutput(&pageAudioOutput());
     gWeb.frameStart = emscripten_get_now();
     std::atexit(showTextScreen);
 }

@@ -13,7 +13,7 @@
 #include "music/music.h"
 #include "music/sound_fixture.h"
 #include "platform/machine.h"
-#include "platform/sound_sdl.h"
+#include "host/sdl_audio.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -81,7 +81,7 @@ TEST_F(FailureTest, ProbingForTheSdlDevicePrintsNothingOfItsOwn) {
         {
             setenv("SDL_AUDIODRIVER", "alsa", 1);
             soundtest::powerUpHeadless("");
-            sound::sdlOutputAvailable();
+            pc::sdlAudioOutput().available();
             sound::setDefaults();
             sound::config().device = sound::kSdlOutput;
             sound::init();

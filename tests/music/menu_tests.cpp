@@ -8,7 +8,7 @@
 #include "music/music.h"
 #include "music/sound_fixture.h"
 #include "platform/machine.h"
-#include "platform/sound_menu.h"
+#include "sound/menu.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/sdl_audio.h"
 #include "platform/machine.h"
 #include "platform/private/clock_control.h"
 #include "s3m_writer.h"
@@ -14,6 +15,9 @@
 namespace soundtest {
 
 namespace {
+
+// These tests run the machine without the host, so they give the kit its SDL output themselves.
+const bool kOutputInstalled = (sound::setOutput(&pc::sdlAudioOutput()), true);
 
 s3m::Module squareWaveModule(const std::vector<uint8_t>& pans) {
     s3m::Module m;

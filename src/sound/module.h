@@ -2,7 +2,7 @@
 // A loaded music module: libopenmpt's player for one S3M file.
 #include <libopenmpt/libopenmpt.h>
 
-#include "platform/sound_kit.h"
+#include "sound/kit.h"
 
 namespace sound {
 

@@ -4,7 +4,7 @@
 // keeps its default, so a run without a console goes on with the defaults.
 #include <cstdio>
 
-#include "platform/sound_kit.h"
+#include "sound/kit.h"
 
 namespace sound {
 

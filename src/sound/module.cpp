@@ -1,4 +1,4 @@
-#include "platform/sound_module.h"
+#include "sound/module.h"
 
 #include <sys/stat.h>
 

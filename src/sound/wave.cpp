@@ -1,4 +1,4 @@
-#include "platform/sound_wave.h"
+#include "sound/wave.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
 #pragma once
-#include "platform/sound_kit.h"
+#include "sound/kit.h"
+#include "sound/output.h"
 
 namespace sound {
 
@@ -7,5 +8,8 @@ namespace sound {
 // a capture file, else "no sound"; in a window SDL audio output when a device opens, else
 // kNoDevice.
 int detectDevice();
+
+// The host's output (setOutput), or null.
+const Output* hostOutput();
 
 }  // namespace sound

@@ -1,4 +1,4 @@
-#include "platform/sound_mixer.h"
+#include "sound/mixer.h"
 
 #include <libopenmpt/libopenmpt.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
-#include "platform/sound_kit.h"
+#include "sound/kit.h"
 
 namespace sound {
 

@@ -1,10 +1,17 @@
-#include "platform/sound_device.h"
+#include "sound/device.h"
 
-#include "platform/host.h"
 #include "platform/clock.h"
-#include "platform/sound_sdl.h"
+#include "platform/host.h"
+#include "sound/output.h"
 
 namespace sound {
+namespace {
+const Output* gOutput = nullptr;
+}  // namespace
+
+void setOutput(const Output* output) { gOutput = output; }
+
+const Output* hostOutput() { return gOutput; }
 
 const char* deviceName(int device) {
     static const char* const kNames[kDeviceCount] = {"SDL audio output", "no sound", "wave writer"};
@@ -13,7 +20,7 @@ const char* deviceName(int device) {
 
 int detectDevice() {
     if (pc::virtualTime()) return pc::audioCapturePath() ? kWaveWriter : kNoSound;
-    return sdlOutputAvailable() ? kSdlOutput : kNoDevice;
+    return gOutput && gOutput->available() ? kSdlOutput : kNoDevice;
 }
 
 }  // namespace sound

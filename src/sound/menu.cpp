@@ -1,4 +1,4 @@
-#include "platform/sound_menu.h"
+#include "sound/menu.h"
 
 #include <cstdlib>
 #include <cstring>

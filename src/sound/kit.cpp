@@ -1,8 +1,8 @@
-// The kit's state and calls. The playing module is read by whoever mixes: SDL's audio thread
-// (SDL output), the refresh timer thread (wave writer in real time) or the clock's audio
+// The kit's state and calls. The playing module is read by whoever mixes: the host's audio
+// thread (SDL output), the refresh timer thread (wave writer in real time) or the clock's audio
 // listener on the main flow (wave writer in virtual time). The main flow changes it only under
 // MixLock, and destroys a module only after detaching it.
-#include "platform/sound_kit.h"
+#include "sound/kit.h"
 
 #include <atomic>
 #include <cstdio>
@@ -13,12 +13,12 @@
 
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "platform/sound_device.h"
-#include "platform/sound_menu.h"
-#include "platform/sound_mixer.h"
-#include "platform/sound_module.h"
-#include "platform/sound_sdl.h"
-#include "platform/sound_wave.h"
+#include "sound/device.h"
+#include "sound/menu.h"
+#include "sound/mixer.h"
+#include "sound/module.h"
+#include "sound/output.h"
+#include "sound/wave.h"
 
 namespace sound {
 namespace {
@@ -28,7 +28,8 @@ struct Kit {
     Config active;  // the setting init started with; config may change meanwhile
     bool initialized = false;
     std::optional<Mixer> mixer;
-    SdlOutput sdl;
+    const Output* output = nullptr;  // the host's output as opened
+    bool outputOpen = false;
     WaveWriter wave;
     std::mutex waveMutex;  // the wave writer's mixing against the main flow
     std::vector<uint8_t> block;
@@ -42,15 +43,20 @@ struct Kit {
 
 Kit gKit;
 
+void closeOutput() {
+    if (gKit.outputOpen) gKit.output->close();
+    gKit.outputOpen = false;
+}
+
 // Held by the main flow around every change the mixing thread could see.
 class MixLock {
 public:
     MixLock() {
-        if (gKit.sdl.isOpen()) gKit.sdl.lock();
+        if (gKit.outputOpen) gKit.output->lock();
         else gKit.waveMutex.lock();
     }
     ~MixLock() {
-        if (gKit.sdl.isOpen()) gKit.sdl.unlock();
+        if (gKit.outputOpen) gKit.output->unlock();
         else gKit.waveMutex.unlock();
     }
     MixLock(const MixLock&) = delete;
@@ -93,7 +99,7 @@ int shutDown() {
     pc::stopRefreshTimer();
     pc::setAudioClock(nullptr);
     clearTimerCallbacks();
-    gKit.sdl.close();
+    closeOutput();
     bool written;
     {
         std::lock_guard<std::mutex> lock(gKit.waveMutex);
@@ -116,11 +122,11 @@ int shutDown() {
     endProgram("MIDAS Error: ", error);
 }
 
-// An exit that bypasses close (another part's fatal error, the window closed) stops SDL's
+// An exit that bypasses close (another part's fatal error, the window closed) stops the output's
 // audio thread before the kit's state is destroyed under it, and still leaves a complete WAV.
 // Modules the program never freed go with the process, as DOS would take their memory back.
 void stopOutputAtExit() {
-    gKit.sdl.close();
+    closeOutput();
     std::lock_guard<std::mutex> lock(gKit.waveMutex);
     gKit.wave.finish();
     gKit.playing = nullptr;
@@ -136,7 +142,9 @@ void openDevice() {
         if (!gKit.wave.open(path, c.mixRate, outputChannels(c.outputMode), outputBytesPerSample(c.outputMode)))
             fail(kWaveCreateFailed);
     } else if (c.device == kSdlOutput) {
-        if (!gKit.sdl.open(c.mixRate, c.outputMode, mix)) fail(kDeviceFailed);
+        gKit.output = hostOutput();
+        gKit.outputOpen = gKit.output && gKit.output->open(c.mixRate, c.outputMode, mix);
+        if (!gKit.outputOpen) fail(kDeviceFailed);
     }
 }
 

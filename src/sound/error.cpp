@@ -1,4 +1,4 @@
-#include "platform/sound_kit.h"
+#include "sound/kit.h"
 
 namespace sound {
 
