@@ -42,7 +42,7 @@ void onPresented() {
                            index % uint64_t(gSession.framesEvery) == 0;
     // Turning video RAM into RGB costs more than the present itself: only for someone to see it.
     if (!gSession.window && !keepFrame) return;
-    Picture picture = displayedPicture();
+    const Picture& picture = displayedPicture();
     if (gSession.window) showInWindow(picture);
     if (keepFrame && picture.width > 0 && gSession.frameObserver) gSession.frameObserver(index, picture);
     if (keepFrame && picture.width > 0 && !gSession.framesDir.empty()) {

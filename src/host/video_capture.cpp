@@ -17,9 +17,7 @@
 namespace pc {
 namespace {
 
-// Small modes are scaled up by a whole factor, so that the encoder's colour subsampling does
-// not smear single pixels; the player stretches every mode to 4:3, as the monitor did.
-int scaleFactor(int width) { return width >= 640 ? 1 : std::max(1, 960 / width); }
+constexpr int kPipeBytes = 1 << 20;
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
@@ -63,13 +61,15 @@ void VideoCapture::start(const Picture& picture) {
         return;
     }
     std::signal(SIGPIPE, SIG_IGN);  // a dead encoder shows as a failed write, not a dead demo
-    int factor = scaleFactor(width_);
+    // Room for several frames, so that the demo and the encoder rarely wait for each other.
+    fcntl(fds[1], F_SETPIPE_SZ, kPipeBytes);
+    // At the mode's own size; full colour resolution (4:4:4) keeps single pixels sharp, and the
+    // player stretches every mode to 4:3, as the monitor did.
     std::vector<std::string> argv = {
         "ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pixel_format", "rgb24",
         "-video_size", std::to_string(width_) + "x" + std::to_string(height_), "-framerate",
-        std::to_string(kRefreshRate), "-i", "pipe:0", "-vf",
-        "scale=iw*" + std::to_string(factor) + ":ih*" + std::to_string(factor) + ":flags=neighbor,setdar=4/3",
-        "-c:v", "libx264", "-preset", "veryfast", "-crf", "16", "-pix_fmt", "yuv420p", fileUrl(videoPath())};
+        std::to_string(kRefreshRate), "-i", "pipe:0", "-vf", "setdar=4/3", "-c:v", "libx264", "-preset",
+        "veryfast", "-crf", "16", "-pix_fmt", "yuv444p", fileUrl(videoPath())};
     encoder_ = spawnProcess(argv, fds[0]);
     close(fds[0]);
     if (encoder_ < 0) {

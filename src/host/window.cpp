@@ -1,13 +1,17 @@
-// The window host on SDL2. The picture is first enlarged by whole factors with nearest
-// neighbour, then fitted to the largest 4:3 rectangle of the window with linear filtering,
-// which keeps pixels sharp without uneven rows (320x200 pixels are taller than wide).
+// The window host on SDL2. The picture is enlarged by whole factors with nearest neighbour while
+// it is copied into the texture, which is then fitted to the largest 4:3 rectangle of the window
+// with linear filtering: pixels stay sharp without uneven rows (320x200 pixels are taller than
+// wide), in one pass of the renderer. Without a GPU the one pass is a nearest-neighbour stretch.
 #include "host/window.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "host/keys.h"
@@ -21,10 +25,9 @@ struct WindowState {
     bool videoReady = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* source = nullptr;  // the picture at its own size
-    SDL_Texture* scaled = nullptr;  // enlarged by whole factors
-    int sourceW = 0, sourceH = 0, scaledW = 0, scaledH = 0;
-    Picture last;
+    bool software = false;          // SDL's own renderer: the CPU does the scaling
+    SDL_Texture* scaled = nullptr;  // the picture enlarged by whole factors
+    int scaledW = 0, scaledH = 0;
     std::chrono::steady_clock::time_point lastPump;
 };
 
@@ -38,12 +41,33 @@ void destroyTexture(SDL_Texture*& texture) {
     texture = nullptr;
 }
 
+// An OpenGL renderer drawn by the CPU (no GPU, as under Xvfb) costs several threads' worth of
+// work for what SDL's own software renderer does in one.
+bool onSoftwareGl() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(gWindow.renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software"));
+}
+
 bool createWindow() {
     gWindow.window = SDL_CreateWindow("Vantorine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                       SDL_WINDOW_RESIZABLE);
     if (!gWindow.window) return false;
-    gWindow.renderer = SDL_CreateRenderer(gWindow.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!gWindow.renderer) gWindow.renderer = SDL_CreateRenderer(gWindow.window, -1, SDL_RENDERER_SOFTWARE);
+    gWindow.renderer = SDL_CreateRenderer(gWindow.window, -1, SDL_RENDERER_ACCELERATED);
+    if (gWindow.renderer && onSoftwareGl()) {
+        SDL_DestroyRenderer(gWindow.renderer);
+        gWindow.renderer = nullptr;
+        // The window's own framebuffer likewise: shared memory with the X server, not a texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (!gWindow.renderer) {
+        gWindow.renderer = SDL_CreateRenderer(gWindow.window, -1, SDL_RENDERER_SOFTWARE);
+        gWindow.software = true;
+    }
     return gWindow.renderer != nullptr;
 }
 
@@ -56,41 +80,43 @@ SDL_Rect fourByThree(int outputW, int outputH) {
     return SDL_Rect{(outputW - w) / 2, (outputH - h) / 2, w, h};
 }
 
-void draw() {
-    const Picture& picture = gWindow.last;
+// Fills the texture from `picture`, each pixel repeated by the whole factors that fit the 4:3
+// rectangle, and shows it there.
+void draw(const Picture& picture) {
     if (!gWindow.renderer || picture.width == 0) return;
-    if (picture.width != gWindow.sourceW || picture.height != gWindow.sourceH) {
-        destroyTexture(gWindow.source);
-        gWindow.source = SDL_CreateTexture(gWindow.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                           picture.width, picture.height);
-        SDL_SetTextureScaleMode(gWindow.source, SDL_ScaleModeNearest);
-        gWindow.sourceW = picture.width;
-        gWindow.sourceH = picture.height;
-    }
-    SDL_UpdateTexture(gWindow.source, nullptr, picture.rgb.data(), picture.width * 3);
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(gWindow.renderer, &outputW, &outputH);
-    SDL_Rect target = fourByThree(outputW, outputH);
-    int scaledW = picture.width * std::max(1, target.w / picture.width);
-    int scaledH = picture.height * std::max(1, target.h / picture.height);
+    const SDL_Rect target = fourByThree(outputW, outputH);
+    // Filtered scaling by the CPU would cost more than the whole frame: there the picture is
+    // stretched by nearest neighbour alone.
+    const int fx = gWindow.software ? 1 : std::max(1, target.w / picture.width);
+    const int fy = gWindow.software ? 1 : std::max(1, target.h / picture.height);
+    const int scaledW = picture.width * fx, scaledH = picture.height * fy;
     if (scaledW != gWindow.scaledW || scaledH != gWindow.scaledH) {
         destroyTexture(gWindow.scaled);
-        gWindow.scaled = SDL_CreateTexture(gWindow.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+        gWindow.scaled = SDL_CreateTexture(gWindow.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                            scaledW, scaledH);
-        SDL_SetTextureScaleMode(gWindow.scaled, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(gWindow.scaled, gWindow.software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         gWindow.scaledW = scaledW;
         gWindow.scaledH = scaledH;
     }
-    SDL_SetRenderDrawColor(gWindow.renderer, 0, 0, 0, 255);
-    if (gWindow.scaled && SDL_SetRenderTarget(gWindow.renderer, gWindow.scaled) == 0) {
-        SDL_RenderCopy(gWindow.renderer, gWindow.source, nullptr, nullptr);
-        SDL_SetRenderTarget(gWindow.renderer, nullptr);
-        SDL_RenderClear(gWindow.renderer);
-        SDL_RenderCopy(gWindow.renderer, gWindow.scaled, nullptr, &target);
-    } else {
-        SDL_RenderClear(gWindow.renderer);
-        SDL_RenderCopy(gWindow.renderer, gWindow.source, nullptr, &target);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!gWindow.scaled || SDL_LockTexture(gWindow.scaled, nullptr, &pixels, &pitch) != 0) return;
+    const uint8_t* rgb = picture.rgb.data();
+    for (int y = 0; y < picture.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(y) * fy * pitch);
+        for (int x = 0; x < picture.width; ++x, rgb += 3) {
+            const uint32_t argb = 0xFF000000u | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
+            for (int k = 0; k < fx; ++k) *row++ = argb;
+        }
+        uint8_t* first = static_cast<uint8_t*>(pixels) + size_t(y) * fy * pitch;
+        for (int k = 1; k < fy; ++k) std::memcpy(first + size_t(k) * pitch, first, size_t(scaledW) * 4);
     }
+    SDL_UnlockTexture(gWindow.scaled);
+    SDL_SetRenderDrawColor(gWindow.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(gWindow.renderer);
+    SDL_RenderCopy(gWindow.renderer, gWindow.scaled, nullptr, &target);
     SDL_RenderPresent(gWindow.renderer);
 }
 
@@ -105,7 +131,7 @@ void screenshot() {
         std::snprintf(name, sizeof name, "screenshot_%04d.png", n);
         std::error_code ignored;
         if (std::filesystem::exists(name, ignored)) continue;
-        if (!writePng(name, gWindow.last)) std::fprintf(stderr, "vantorin: could not write %s\n", name);
+        if (!writePng(name, displayedPicture())) std::fprintf(stderr, "vantorin: could not write %s\n", name);
         return;
     }
 }
@@ -176,8 +202,7 @@ void showInWindow(const Picture& picture) {
         std::fprintf(stderr, "vantorin: could not open the window: %s\n", SDL_GetError());
         std::exit(1);
     }
-    gWindow.last = picture;
-    draw();
+    draw(picture);
 }
 
 void pumpWindowEvents() {
@@ -191,7 +216,7 @@ void pumpWindowEvents() {
             case SDL_KEYDOWN: handleKey(event.key); break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    draw();
+                    draw(displayedPicture());
                 }
                 break;
             default: break;
@@ -201,7 +226,6 @@ void pumpWindowEvents() {
 
 void closeWindowHost() {
     destroyTexture(gWindow.scaled);
-    destroyTexture(gWindow.source);
     if (gWindow.renderer) SDL_DestroyRenderer(gWindow.renderer);
     if (gWindow.window) SDL_DestroyWindow(gWindow.window);
     if (gWindow.videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);

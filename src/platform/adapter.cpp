@@ -44,6 +44,7 @@ uint32_t windowSpan(const BankWindow& window) {
 void loadDefaultDac() {
     Dac& dac = gAdapter.dac;
     dac = Dac{};
+    dacChanged();
     for (int i = 0; i < 16; ++i) {
         for (int c = 0; c < 3; ++c) dac.entries[i][c] = kTextColours[i][c];
     }
@@ -117,9 +118,16 @@ void setGraphicsMode(uint16_t mode, int width, int height, int bitsPerPixel, boo
 void flushWindows() {
     for (const BankWindow& window : gAdapter.windows) {
         uint32_t span = windowSpan(window);
-        if (writable(window) && span > 0)
+        if (writable(window) && span > 0) {
             std::memcpy(gAdapter.vram.data() + windowStart(window), windowMemory(window), span);
+            gAdapter.pictureStale = true;
+        }
     }
+}
+
+void dacChanged() {
+    gAdapter.pictureStale = true;
+    gAdapter.dacStale = true;
 }
 
 void loadWindow(int index) {
@@ -131,20 +139,56 @@ void loadWindow(int index) {
     std::memset(memory + span, 0, gAdapter.windowSize - span);
 }
 
-Picture displayedPicture() {
-    Picture picture;
-    if (gAdapter.text) return picture;
-    flushWindows();
+namespace {
+
+// Writes back only windows whose bytes differ from video RAM, so that looking at an unchanged
+// display does not count as a change.
+void flushChangedWindows() {
+    for (const BankWindow& window : gAdapter.windows) {
+        uint32_t span = windowSpan(window);
+        if (!writable(window) || span == 0) continue;
+        uint8_t* behind = gAdapter.vram.data() + windowStart(window);
+        if (std::memcmp(behind, windowMemory(window), span) == 0) continue;
+        std::memcpy(behind, windowMemory(window), span);
+        gAdapter.pictureStale = true;
+    }
+}
+
+void buildColours() {
+    for (int i = 0; i < 256; ++i) {
+        for (int c = 0; c < 3; ++c) gAdapter.colours[i][c] = widened(gAdapter.dac.entries[i][c]);
+    }
+    gAdapter.dacStale = false;
+}
+
+}  // namespace
+
+const Picture& displayedPicture() {
+    Picture& picture = gAdapter.shown;
+    if (gAdapter.text) {
+        picture.width = picture.height = 0;
+        picture.rgb.clear();
+        return picture;
+    }
+    flushChangedWindows();
+    if (!gAdapter.pictureStale && picture.width == gAdapter.width && picture.height == gAdapter.height) return picture;
+    gAdapter.pictureStale = false;
     picture.width = gAdapter.width;
     picture.height = gAdapter.height;
-    size_t pixels = size_t(picture.width) * size_t(picture.height);
-    picture.rgb.assign(pixels * 3, 0);
-    if (gAdapter.bitsPerPixel != 8) return picture;
-    size_t shown = std::min(pixels, gAdapter.vram.size());
-    for (size_t i = 0; i < shown; ++i) {
-        const std::array<uint8_t, 3>& entry = gAdapter.dac.entries[gAdapter.vram[i]];
-        for (int c = 0; c < 3; ++c) picture.rgb[i * 3 + c] = widened(entry[c]);
+    const size_t pixels = size_t(picture.width) * size_t(picture.height);
+    const size_t shown = gAdapter.bitsPerPixel == 8 ? std::min(pixels, gAdapter.vram.size()) : 0;
+    if (shown == pixels) {
+        picture.rgb.resize(pixels * 3);  // every byte is written below
+    } else {
+        picture.rgb.assign(pixels * 3, 0);  // black where video RAM shows nothing
     }
+    if (shown == 0) return picture;
+    if (gAdapter.dacStale) buildColours();
+    const uint8_t* index = gAdapter.vram.data();
+    uint8_t* out = picture.rgb.data();
+    // Four bytes per pixel, three of them kept: the fourth is the next pixel's first.
+    for (size_t i = 0; i + 1 < shown; ++i) std::memcpy(out + i * 3, gAdapter.colours[index[i]].data(), 4);
+    std::memcpy(out + (shown - 1) * 3, gAdapter.colours[index[shown - 1]].data(), 3);
     return picture;
 }
 

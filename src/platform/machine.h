@@ -77,7 +77,9 @@ struct Picture {
 
 // The picture the display shows now: in an 8-bit graphics mode the video RAM through the DAC
 // (6-bit components widened to 8 bits); black in 15/16-bit modes; empty (0 x 0) in text mode.
-Picture displayedPicture();
+// One picture kept by the adapter, valid until the next call; it is remade only when video RAM,
+// the DAC or the mode may have changed since.
+const Picture& displayedPicture();
 
 // The same picture as R, G, B, A bytes (alpha 255) in `rgba`, for a host that hands it on as it
 // is; false, with nothing written, in text mode.

@@ -27,6 +27,7 @@ uint8_t inputStatus() {
 void dacWrite(uint8_t value) {
     Dac& dac = adapter().dac;
     dac.entries[dac.writeIndex][dac.component] = value & 0x3F;  // the DAC keeps 6 bits
+    dacChanged();
     if (++dac.component == 3) {
         dac.component = 0;
         dac.writeIndex = uint8_t(dac.writeIndex + 1);

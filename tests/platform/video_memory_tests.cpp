@@ -7,6 +7,7 @@
 
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "platform/ports.h"
 #include "platform/video_card.h"
 #include "support/vga_program.h"
 
@@ -177,6 +178,32 @@ TEST(Mode13h, WindowAtA0000IsTheWholePicture) {
     std::vector<uint8_t> pixels = pattern(320, 200);
     std::memcpy(pc::physical(0xA0000), pixels.data(), pixels.size());
     expectShown(pixels, 320, 200);
+}
+
+// The picture is kept between looks; whatever changes what the display shows must show in the
+// next one: a write into the window not yet presented, a DAC entry, a mode set.
+TEST(DisplayedPicture, FollowsWindowWritesDacAndModes) {
+    powerUp("default");
+    test::videoBios(0x0013);
+    auto pixel = [](int x, int y) {
+        const pc::Picture& shown = pc::displayedPicture();
+        const uint8_t* p = &shown.rgb[(size_t(y) * shown.width + x) * 3];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    pc::outp(0x3C8, 9);
+    for (uint8_t c : {63, 0, 21}) pc::outp(0x3C9, c);
+    EXPECT_EQ(pixel(5, 3), (std::vector<int>{0, 0, 0}));
+    pc::physical(0xA0000)[3 * 320 + 5] = 9;  // no present
+    EXPECT_EQ(pixel(5, 3), (std::vector<int>{255, 0, 85}));
+    EXPECT_EQ(pixel(5, 3), (std::vector<int>{255, 0, 85})) << "looking twice changes nothing";
+    pc::outp(0x3C8, 9);
+    for (uint8_t c : {1, 32, 63}) pc::outp(0x3C9, c);
+    EXPECT_EQ(pixel(5, 3), (std::vector<int>{4, 130, 255}));
+    EXPECT_EQ(pixel(319, 199), (std::vector<int>{0, 0, 0})) << "the last pixel too";
+    pc::physical(0xA0000)[199 * 320 + 319] = 9;
+    EXPECT_EQ(pixel(319, 199), (std::vector<int>{4, 130, 255}));
+    test::videoBios(0x0013);  // clears video RAM and reloads the DAC
+    EXPECT_EQ(pixel(5, 3), (std::vector<int>{0, 0, 0}));
 }
 
 }  // namespace

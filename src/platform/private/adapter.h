@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dpmi.h"
+#include "platform/machine.h"
 #include "platform/video_card.h"
 
 namespace pc {
@@ -34,12 +35,20 @@ struct Adapter {
     uint32_t granularity = 0, windowSize = 0;  // bytes
     Dac dac;
     int cursorRow = 0, cursorColumn = 0;
+    // The displayed picture is remade only after something it shows may have changed.
+    bool pictureStale = true;
+    bool dacStale = true;               // the colour table below, too
+    std::array<std::array<uint8_t, 4>, 256> colours{};  // DAC entries widened to 8-bit R, G, B, then 0
+    Picture shown;
 };
 
 Adapter& adapter();
 
 // Writes what the CPU put into the writable windows back to video RAM.
 void flushWindows();
+
+// A DAC entry changed: the picture and its colour table are remade when next asked for.
+void dacChanged();
 
 // Refills a window's memory from video RAM at its current bank.
 void loadWindow(int index);
