@@ -157,6 +157,7 @@ void flushChangedWindows() {
 void buildColours() {
     for (int i = 0; i < 256; ++i) {
         for (int c = 0; c < 3; ++c) gAdapter.colours[i][c] = widened(gAdapter.dac.entries[i][c]);
+        gAdapter.colours[i][3] = 255;  // opaque, for the RGBA readout
     }
     gAdapter.dacStale = false;
 }
@@ -194,22 +195,16 @@ const Picture& displayedPicture() {
 
 bool displayedRgba(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (gAdapter.text) return false;
-    flushWindows();
+    flushChangedWindows();
     width = gAdapter.width;
     height = gAdapter.height;
-    // One lookup per pixel: the DAC widened once into whole RGBA pixels.
     constexpr uint8_t kOpaqueBlack[4] = {0, 0, 0, 255};
-    uint8_t colours[256][4];
-    for (int i = 0; i < 256; ++i) {
-        const std::array<uint8_t, 3>& entry = gAdapter.dac.entries[i];
-        for (int c = 0; c < 3; ++c) colours[i][c] = widened(entry[c]);
-        colours[i][3] = 255;
-    }
+    if (gAdapter.dacStale) buildColours();
     size_t pixels = size_t(width) * size_t(height);
     rgba.resize(pixels * 4);
     size_t shown = gAdapter.bitsPerPixel == 8 ? std::min(pixels, gAdapter.vram.size()) : 0;
     uint8_t* out = rgba.data();
-    for (size_t i = 0; i < shown; ++i) std::memcpy(out + 4 * i, colours[gAdapter.vram[i]], 4);
+    for (size_t i = 0; i < shown; ++i) std::memcpy(out + 4 * i, gAdapter.colours[gAdapter.vram[i]].data(), 4);
     for (size_t i = shown; i < pixels; ++i) std::memcpy(out + 4 * i, kOpaqueBlack, 4);
     return true;
 }

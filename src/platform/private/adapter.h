@@ -38,7 +38,7 @@ struct Adapter {
     // The displayed picture is remade only after something it shows may have changed.
     bool pictureStale = true;
     bool dacStale = true;               // the colour table below, too
-    std::array<std::array<uint8_t, 4>, 256> colours{};  // DAC entries widened to 8-bit R, G, B, then 0
+    std::array<std::array<uint8_t, 4>, 256> colours{};  // DAC entries widened to 8-bit R, G, B, then 255
     Picture shown;
 };
 
