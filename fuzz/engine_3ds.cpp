@@ -6,7 +6,7 @@
 #include "engine/reader_3ds.h"
 #include "engine/scene_node.h"
 #include "engine/world.h"
-#include "engine_fuzz_file.h"
+#include "fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = writeFuzzFile(".3ds", data, size);

@@ -4,7 +4,7 @@
 
 #include "engine/material.h"
 #include "engine/world.h"
-#include "engine_fuzz_file.h"
+#include "fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = writeFuzzFile(".mcf", data, size);

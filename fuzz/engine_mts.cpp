@@ -6,7 +6,7 @@
 #include "engine/mesh.h"
 #include "engine/mesh_materials.h"
 #include "engine/world.h"
-#include "engine_fuzz_file.h"
+#include "fuzz_file.h"
 
 namespace {
 void addQuad(World& world, const char* name, Material* material) {

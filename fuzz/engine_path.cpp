@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/path.h"
-#include "engine_fuzz_file.h"
+#include "fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = writeFuzzFile(".pth", data, size);
