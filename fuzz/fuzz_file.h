@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -17,12 +18,17 @@ inline std::string writeFuzzFile(const char* suffix, const uint8_t* data, size_t
     return path;
 }
 
-// Makes a folder of this process the working folder, once, so fixed names land there.
+// Makes a folder of this process the working folder, once, so fixed names land there; it goes
+// at exit.
 inline void enterFuzzFolder() {
+    static const std::filesystem::path folder = "/tmp/fuzz-folder-" + std::to_string(getpid());
     static const bool entered = [] {
-        std::filesystem::path folder = "/tmp/fuzz-folder-" + std::to_string(getpid());
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        });
         return true;
     }();
     (void)entered;
