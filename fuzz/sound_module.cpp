@@ -6,9 +6,9 @@
 
 #include "fuzz_file.h"
 #include "platform/machine.h"
-#include "platform/sound_kit.h"
-#include "platform/sound_mixer.h"
-#include "platform/sound_module.h"
+#include "sound/kit.h"
+#include "sound/mixer.h"
+#include "sound/module.h"
 
 namespace {
 
