@@ -389,6 +389,32 @@ TEST(PackFile, CodeStreamEndingEarlyReadsAsZeros) {
     EXPECT_EQ(read.back(), 0);
 }
 
+// Reading on past a window decodes on from where the last window stopped and never reads the
+// code before it again: garbage written over the start of the member once the first windows are
+// read must not reach the rest.
+TEST(PackFile, ReadingOnResumesWhereTheLastWindowStopped) {
+    TempDir dir;
+    Bytes content(60000);
+    for (size_t i = 0; i < content.size(); ++i) content[i] = uint8_t((i * 7 + i / 100) % 23);
+    const ArchiveMember member = codedMember("BIG", content, Coding::packed);
+    ASSERT_GT(member.data.size(), 1000u);
+    Bytes bytes = layoutArchive({member});
+    writeFileBytes(dir.file("b.dat"), bytes);
+    PackArchive archive;
+    ASSERT_EQ(archive.open(dir.file("b.dat").c_str()), 1);
+    Handle file = openHandle("big", "rb");
+    ASSERT_NE(file, nullptr);
+    Bytes first(40000);
+    ASSERT_EQ(ZPfread(first.data(), 1, first.size(), file.get()), first.size());
+    EXPECT_EQ(first, Bytes(content.begin(), content.begin() + 40000));
+
+    // The code of the first quarter of the content, and the tree before it.
+    const size_t from = PackArchive::findEntry("BIG")->offset;
+    for (size_t i = from; i < from + member.data.size() / 4; ++i) bytes[i] = uint8_t(i * 37);
+    writeFileBytes(dir.file("b.dat"), bytes);
+    EXPECT_EQ(readRest(file.get()), Bytes(content.begin() + 40000, content.end()));
+}
+
 TEST(PackFile, PlainFilesAndStandardStreams) {
     TempDir dir;
     const std::string path = dir.file("plain.txt");
