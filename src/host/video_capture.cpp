@@ -63,13 +63,15 @@ void VideoCapture::start(const Picture& picture) {
     std::signal(SIGPIPE, SIG_IGN);  // a dead encoder shows as a failed write, not a dead demo
     // Room for several frames, so that the demo and the encoder rarely wait for each other.
     fcntl(fds[1], F_SETPIPE_SZ, kPipeBytes);
-    // At the mode's own size; full colour resolution (4:4:4) keeps single pixels sharp, and the
+    // 4:2:0 plays everywhere, browsers included. Small modes are doubled first, so that each
+    // chroma sample covers exactly one of the demo's pixels and colour edges stay sharp; the
     // player stretches every mode to 4:3, as the monitor did.
+    const std::string doubled = width_ < 640 ? "scale=iw*2:ih*2:flags=neighbor," : "";
     std::vector<std::string> argv = {
         "ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pixel_format", "rgb24",
         "-video_size", std::to_string(width_) + "x" + std::to_string(height_), "-framerate",
-        std::to_string(kRefreshRate), "-i", "pipe:0", "-vf", "setdar=4/3", "-c:v", "libx264", "-preset",
-        "veryfast", "-crf", "16", "-pix_fmt", "yuv444p", fileUrl(videoPath())};
+        std::to_string(kRefreshRate), "-i", "pipe:0", "-vf", doubled + "setdar=4/3", "-c:v", "libx264",
+        "-preset", "veryfast", "-crf", "16", "-pix_fmt", "yuv420p", fileUrl(videoPath())};
     encoder_ = spawnProcess(argv, fds[0]);
     close(fds[0]);
     if (encoder_ < 0) {

@@ -69,8 +69,8 @@ TEST(Capture, SeventyFramesPerSecondWithTheSoundMuxedIn) {
     pc::powerOff(nullptr);
 
     std::string video = probe(settings.capturePath, "v:0", "stream=codec_name,width,height,r_frame_rate");
-    EXPECT_EQ(video, "h264\n320\n200\n70/1\n") << "the mode's own size";
-    EXPECT_EQ(probe(settings.capturePath, "v:0", "stream=pix_fmt"), "yuv444p\n") << "full colour resolution";
+    EXPECT_EQ(video, "h264\n640\n400\n70/1\n") << "a small mode doubled, one chroma sample per pixel";
+    EXPECT_EQ(probe(settings.capturePath, "v:0", "stream=pix_fmt"), "yuv420p\n") << "the format players take";
     EXPECT_EQ(probe(settings.capturePath, "a:0", "stream=codec_name"), "aac\n");
     std::string frames = probe(settings.capturePath, "v:0", "stream=nb_frames");
     EXPECT_NEAR(std::stoi(frames), 35, 1);
