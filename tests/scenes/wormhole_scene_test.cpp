@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "scene_harness.h"
 #include "scenes/wormhole.h"
+#include "support/golden.h"
 #include "support/png_file.h"
 #include "support/temp_dir.h"
 #include "video/screen.h"
@@ -40,11 +41,7 @@ void timedWormhole(Screen& s) {
 // endless tube, 6 s of morph and 22 s of corridor.
 constexpr int kSceneFrames = 1085 + 15 * 70 + 6 * 70 + 22 * 70;
 
-uint64_t fnv(const std::vector<uint8_t>& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-    return h;
-}
+uint64_t fnv(const std::vector<uint8_t>& bytes) { return test::fnv1a(bytes.data(), bytes.size()); }
 
 std::string keep(const std::string& from, const std::string& name) {
     std::filesystem::path out = std::filesystem::path(VANTORIN_BINARY_DIR) / "test-output" / "wormhole";
@@ -59,32 +56,16 @@ struct Moment {
     uint64_t hash;  // FNV-1a of the RGB picture, looked at when it was recorded
 };
 
-// Runs the whole scene in a fresh process, so that the sway draws from the generator as it is
-// at power-on whatever ran before; keeps the frames of `moments` under test-output/wormhole/
+// Runs the whole scene from power-on, keeps the frames of `moments` under test-output/wormhole/
 // and compares them with their reviewed hashes. Returns the scene's length in frames.
 int expectMoments(test::SceneRun run, const char* prefix, const std::vector<Moment>& moments) {
-    // A fixed place: the child process runs this test again from its start.
     const std::filesystem::path dir =
         std::filesystem::path(VANTORIN_BINARY_DIR) / "test-output" / (std::string("wormhole-run-") + prefix);
     std::filesystem::remove_all(dir);
     run.framesDir = (dir / "frames").string();
     std::filesystem::create_directories(run.framesDir);
-    const std::string spanFile = (dir / "span.txt").string();
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            test::runScene(run, timedWormhole);
-            std::FILE* f = std::fopen(spanFile.c_str(), "w");
-            std::fprintf(f, "%d\n", gSpan.endFrame - gSpan.startFrame);
-            std::fclose(f);
-            std::exit(0);
-        },
-        testing::ExitedWithCode(0), "");
-    int frames = 0;
-    if (std::FILE* f = std::fopen(spanFile.c_str(), "r")) {
-        EXPECT_EQ(std::fscanf(f, "%d", &frames), 1);
-        std::fclose(f);
-    }
+    test::runScene(run, timedWormhole);
+    const int frames = gSpan.endFrame - gSpan.startFrame;
     for (const Moment& m : moments) {
         char name[64];
         std::snprintf(name, sizeof name, "frame_%06d.png", m.present);
