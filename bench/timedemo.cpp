@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx2d/font.h"
+#include "headless_start.h"
 #include "host/session.h"
 #include "music/music.h"
 #include "pack/archive.h"
@@ -125,22 +125,16 @@ int main(int argc, char** argv) {
     gRun.powerOn = Clock::now();
     pc::HostSettings settings;
     settings.card = pc::findCard(mode->card);
+    pc::HostHooks hooks;
+    hooks.presented = timePresent;
+    Options options;
+    options.videoRequest = mode->videoRequest;
+    PackArchive archive;
     std::string error;
-    if (!pc::powerOnWith(settings, error)) {
+    if (!startHeadless(settings, hooks, options, archive, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    pc::HostHooks hooks;
-    hooks.presented = timePresent;
-    pc::setHostHooks(hooks);
-    PackArchive archive;
-    archive.open("vantorin.dat");
-    Options options;
-    options.videoRequest = mode->videoRequest;
-    initSound(options);
-    initDisplay(options);
-    startFrameCounter();
-    loadFont(screen);
 
     const uint64_t virtualStart = pc::now();
     const Clock::time_point wallStart = Clock::now();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "contact_sheet.h"
-#include "gfx2d/font.h"
+#include "headless_start.h"
 #include "host/png_writer.h"
 #include "host/session.h"
 #include "music/music.h"
@@ -91,24 +91,17 @@ int main(int argc, char** argv) {
 
     pc::HostSettings settings;
     settings.card = pc::findCard(size->card);
-    std::string error;
-    if (!pc::powerOnWith(settings, error)) {
-        std::fprintf(stderr, "review_frames: %s\n", error.c_str());
-        return 1;
-    }
     pc::HostHooks hooks;
     hooks.presented = onPresented;
     hooks.refreshed = onRefreshed;
-    pc::setHostHooks(hooks);
-
-    PackArchive archive;
-    archive.open("vantorin.dat");
     Options options;
     options.videoRequest = size->vesa ? 2 : 0;
-    initSound(options);
-    initDisplay(options);
-    startFrameCounter();
-    loadFont(screen);
+    PackArchive archive;
+    std::string error;
+    if (!startHeadless(settings, hooks, options, archive, error)) {
+        std::fprintf(stderr, "review_frames: %s\n", error.c_str());
+        return 1;
+    }
     for (size_t i = 0; i <= last; ++i) {
         const std::string name = kSceneOrder[i].name;
         gCapture = Capture{};

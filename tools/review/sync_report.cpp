@@ -23,7 +23,7 @@
 
 #include "audition.h"
 #include "demo_timeline.h"
-#include "gfx2d/font.h"
+#include "headless_start.h"
 #include "host/session.h"
 #include "host/settings.h"
 #include "music/music.h"
@@ -179,20 +179,13 @@ int main(int argc, char** argv) {
     }
     settings.host = pc::HostKind::headless;
     settings.wavPath = wavPath;
-    if (!pc::powerOnWith(settings, error)) {
+    pc::HostHooks hooks;
+    hooks.refreshed = onRefresh;
+    PackArchive archive;
+    if (!startHeadless(settings, hooks, Options{}, archive, error)) {
         std::fprintf(stderr, "sync_report: %s\n", error.c_str());
         return 1;
     }
-    pc::HostHooks hooks;
-    hooks.refreshed = onRefresh;
-    pc::setHostHooks(hooks);
-
-    PackArchive archive;
-    archive.open("vantorin.dat");
-    initSound(Options{});
-    initDisplay(Options{});
-    startFrameCounter();
-    loadFont(screen);
     std::vector<uint64_t> calls;
     MusicModule* module = nullptr;
     for (const review::SceneStep& step : review::kSceneOrder) {

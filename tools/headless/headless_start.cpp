@@ -1,0 +1,19 @@
+#include "headless_start.h"
+
+#include "gfx2d/font.h"
+#include "host/session.h"
+#include "music/music.h"
+#include "shell/timing.h"
+#include "video/display.h"
+
+bool startHeadless(const pc::HostSettings& settings, const pc::HostHooks& hooks, const Options& options,
+                   PackArchive& archive, std::string& error) {
+    if (!pc::powerOnWith(settings, error)) return false;
+    pc::setHostHooks(hooks);
+    archive.open("vantorin.dat");
+    initSound(options);
+    initDisplay(options);
+    startFrameCounter();
+    loadFont(screen);
+    return true;
+}
