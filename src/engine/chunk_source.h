@@ -5,6 +5,8 @@
 // neither hang nor wander); the identifier 0xFFFF and a file shorter than its chunks say fail it.
 #include <cstdint>
 
+#include "engine/chunk_ids_3ds.h"
+
 struct PackFile;
 
 struct Chunk {
@@ -33,7 +35,7 @@ public:
         for (long pos = begin; pos < end;) {
             if (!seek(pos)) return Walk::Failed;
             uint16_t id = u16();
-            if (truncated_ || id == 0xFFFF) return Walk::Failed;
+            if (truncated_ || id == chunk3ds::kInvalid) return Walk::Failed;
             uint32_t length = u32();
             if (truncated_) return Walk::Failed;
             if (length < 6 || static_cast<int64_t>(length) > static_cast<int64_t>(end) - pos) return Walk::Done;

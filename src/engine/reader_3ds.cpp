@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/chunk_ids_3ds.h"
 #include "engine/chunk_source.h"
 #include "pack/pack_file.h"
 
@@ -51,11 +52,11 @@ Walk readFaces(ChunkSource& in, const Chunk& chunk, Mesh3DS& mesh) {
     }
     mesh.faceList = list.release();
     return in.walk(in.tell(), chunk.end, [&](const Chunk& sub) {
-        if (sub.id == 0x4130) {
+        if (sub.id == chunk3ds::kFaceMaterial) {
             MaterialGroup3DS* group = readGroup(in, sub);
             group->next = mesh.groups;
             mesh.groups = group;
-        } else if (sub.id == 0x4170 && !mesh.mapping) {
+        } else if (sub.id == chunk3ds::kMapping && !mesh.mapping) {
             mesh.mapping = readMapping(in);
         }
         return Walk::Done;
@@ -66,9 +67,9 @@ Walk readFaces(ChunkSource& in, const Chunk& chunk, Mesh3DS& mesh) {
 Walk readMesh(ChunkSource& in, const Chunk& chunk, const char* name, Mesh3DS*& out) {
     auto mesh = std::make_unique<Mesh3DS>(name);
     Walk w = in.walk(chunk.start + 6, chunk.end, [&](const Chunk& sub) {
-        if (sub.id == 0x4110 && !mesh->vertexList) readVertices(in, *mesh);
-        else if (sub.id == 0x4120 && !mesh->faceList) return readFaces(in, sub, *mesh);
-        else if (sub.id == 0x4160 && !mesh->matrix) readMatrix(in, *(mesh->matrix = new Matrix));
+        if (sub.id == chunk3ds::kVertexList && !mesh->vertexList) readVertices(in, *mesh);
+        else if (sub.id == chunk3ds::kFaceList && !mesh->faceList) return readFaces(in, sub, *mesh);
+        else if (sub.id == chunk3ds::kLocalMatrix && !mesh->matrix) readMatrix(in, *(mesh->matrix = new Matrix));
         return Walk::Done;
     });
     out = nullptr;
@@ -81,7 +82,7 @@ Walk readMesh(ChunkSource& in, const Chunk& chunk, const char* name, Mesh3DS*& o
 Walk readLight(ChunkSource& in, const Chunk& chunk, const char* name, Light3DS*& out) {
     out = new Light3DS{name, {in.f32(), in.f32(), in.f32()}, 1.0f, nullptr};
     return in.walk(in.tell(), chunk.end, [&](const Chunk& sub) {
-        if (sub.id == 0x0010) {
+        if (sub.id == chunk3ds::kColourFloat) {
             float r = in.f32(), g = in.f32(), b = in.f32();
             out->intensity = (r + g + b) * 0.33333334f;
         }
@@ -137,20 +138,20 @@ int Reader3DS::read() {
     ChunkSource in(file);
     ZPfseek(file, 0, SEEK_SET);
     uint16_t id = in.u16();
-    if (id != 0x4D4D || in.truncated()) {
+    if (id != chunk3ds::kMain || in.truncated()) {
         close();
         return 0;
     }
     long end = static_cast<long>(in.u32());
     if (in.truncated()) return 0;
     Walk w = in.walk(6, end, [&](const Chunk& editor) {
-        if (editor.id != 0x3D3D) return Walk::Done;
+        if (editor.id != chunk3ds::kEditor) return Walk::Done;
         return in.walk(editor.start + 6, editor.end, [&](const Chunk& object) {
-            if (object.id != 0x4000) return Walk::Done;
+            if (object.id != chunk3ds::kObject) return Walk::Done;
             char name[kNameLimit + 1];
             in.name(name, kNameLimit, object.end);
             return in.walk(in.tell(), object.end, [&](const Chunk& part) {
-                if (part.id == 0x4100) {
+                if (part.id == chunk3ds::kTriMesh) {
                     Mesh3DS* mesh;
                     Walk result = readMesh(in, part, name, mesh);
                     if (mesh) {
@@ -159,7 +160,7 @@ int Reader3DS::read() {
                     }
                     return result;
                 }
-                if (part.id == 0x4600) {
+                if (part.id == chunk3ds::kLight) {
                     Light3DS* light;
                     Walk result = readLight(in, part, name, light);
                     light->next = lights;

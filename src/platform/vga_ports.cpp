@@ -10,10 +10,9 @@ namespace {
 
 // Vertical retrace lasts the first 45 samples (about 1 ms) of every refresh period.
 constexpr uint64_t kRetraceSamples = 45;
-constexpr uint8_t kRetraceBit = 0x08;
 constexpr uint8_t kDisplayDisabledBit = 0x01;
 
-// 3DAh. A read that finds the beam in the picture stands for a program that spins until the
+// Input status 1. A read that finds the beam in the picture stands for a program that spins until the
 // next retrace: the clock moves (or the caller sleeps) to the retrace start, and the read
 // still reports the state it sampled, so a following read sees the retrace begin.
 uint8_t inputStatus() {
@@ -38,8 +37,8 @@ void dacWrite(uint8_t value) {
 
 uint8_t inp(uint16_t port) {
     switch (port) {
-        case 0x3DA: return inputStatus();
-        case 0x3C8: return adapter().dac.writeIndex;
+        case kInputStatusPort: return inputStatus();
+        case kDacWriteIndexPort: return adapter().dac.writeIndex;
         default: poll(); return 0xFF;  // nothing answers: open bus
     }
 }
@@ -47,11 +46,11 @@ uint8_t inp(uint16_t port) {
 void outp(uint16_t port, uint8_t value) {
     Dac& dac = adapter().dac;
     switch (port) {
-        case 0x3C8:
+        case kDacWriteIndexPort:
             dac.writeIndex = value;
             dac.component = 0;
             break;
-        case 0x3C9: dacWrite(value); break;
+        case kDacDataPort: dacWrite(value); break;
         default: break;
     }
 }

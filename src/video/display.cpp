@@ -120,17 +120,17 @@ void presentScreen(Screen& s) {
 }
 
 void setPalette(Screen&, const Palette& palette) {
-    while (pc::inp(0x3DA) & 8) {
+    while (pc::inp(pc::kInputStatusPort) & pc::kRetraceBit) {
     }
-    while (!(pc::inp(0x3DA) & 8)) {
+    while (!(pc::inp(pc::kInputStatusPort) & pc::kRetraceBit)) {
     }
-    pc::outp(0x3C8, 0);
+    pc::outp(pc::kDacWriteIndexPort, 0);
     int count = palette.size() < 256 ? palette.size() : 256;
     for (int i = 0; i < count; i++) {
         const RGB& c = *palette.entry(i);
-        pc::outp(0x3C9, c.r >> 2);
-        pc::outp(0x3C9, c.g >> 2);
-        pc::outp(0x3C9, c.b >> 2);
+        pc::outp(pc::kDacDataPort, c.r >> 2);
+        pc::outp(pc::kDacDataPort, c.g >> 2);
+        pc::outp(pc::kDacDataPort, c.b >> 2);
     }
 }
 

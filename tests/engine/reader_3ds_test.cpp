@@ -299,7 +299,7 @@ TEST_F(Read3DS, RefusalsAndFailures) {
         int meshes;
     };
     std::string good = triangleMesh("good");
-    std::string badId = u16(0xFFFF) + u32(6);
+    std::string badId = u16(chunk3ds::kInvalid) + u32(6);
     const Case cases[] = {
         {"not a 3DS file", chunk(0x1234, ""), 0, 0},
         {"empty file", "", 0, 0},
@@ -318,7 +318,7 @@ TEST_F(Read3DS, RefusalsAndFailures) {
         std::string path = dir.write("case.3ds", c.bytes);
         ASSERT_EQ(r.open(path.c_str()), 1);
         EXPECT_EQ(r.read(), c.result);
-        if (c.result == 0 && c.bytes.substr(0, 2) != u16(0x4D4D)) {
+        if (c.result == 0 && c.bytes.substr(0, 2) != u16(chunk3ds::kMain)) {
             EXPECT_EQ(r.file, nullptr);
         }
         r.build(&w, nullptr);
@@ -359,7 +359,7 @@ TEST_F(Read3DS, ClearPrintsTheUnbuiltMeshes) {
 
 // Hardening: damaged files end their walk or fail, never hang or read out of bounds.
 TEST_F(Read3DS, EveryTruncationOfAFileIsSafe) {
-    std::string whole = file(triangleMesh("a", chunk(0x4160, floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3}))) +
+    std::string whole = file(triangleMesh("a", chunk(chunk3ds::kLocalMatrix, floats({1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3}))) +
                              object("l", light(1, 2, 3, colour(1, 1, 1))));
     for (size_t n = 0; n < whole.size(); ++n) {
         World w;
@@ -374,9 +374,9 @@ TEST_F(Read3DS, EveryTruncationOfAFileIsSafe) {
 
 TEST_F(Read3DS, BadChunkLengthsEndTheirWalk) {
     std::string mesh = triangleMesh("a");
-    std::string zeroLength = u16(0x4000) + u32(0) + "junk";
-    std::string pastParent = u16(0x4000) + u32(100000) + "junk";
-    std::string tooShort = u16(0x4000) + u32(3) + "junk";
+    std::string zeroLength = u16(chunk3ds::kObject) + u32(0) + "junk";
+    std::string pastParent = u16(chunk3ds::kObject) + u32(100000) + "junk";
+    std::string tooShort = u16(chunk3ds::kObject) + u32(3) + "junk";
     for (const std::string& bad : {zeroLength, pastParent, tooShort}) {
         World w;
         Reader3DS r;
@@ -403,7 +403,7 @@ TEST_F(Read3DS, FacesOutsideTheVertexListAreDropped) {
 
 TEST_F(Read3DS, LongNamesAreCut) {
     std::string longName(300, 'n');
-    ASSERT_EQ(readAndBuild(file(triangleMesh(longName, chunk(0x4130, "")) +
+    ASSERT_EQ(readAndBuild(file(triangleMesh(longName, chunk(chunk3ds::kFaceMaterial, "")) +
                                 object("m2", trimesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
                                                      faces({{0, 1, 2}}, group(longName, {0})))))),
               1);

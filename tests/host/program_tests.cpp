@@ -63,9 +63,9 @@ std::vector<uint8_t> gradientPicture(int width, int height) {
 }
 
 void uploadPaletteAtRetrace(const uint8_t (*dac)[3]) {
-    while (pc::inp(0x3DA) & 8) {
+    while (pc::inp(pc::kInputStatusPort) & pc::kRetraceBit) {
     }
-    while (!(pc::inp(0x3DA) & 8)) {
+    while (!(pc::inp(pc::kInputStatusPort) & pc::kRetraceBit)) {
     }
     test::uploadDac(dac, 256);
 }

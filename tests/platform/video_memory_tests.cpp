@@ -190,14 +190,14 @@ TEST(DisplayedPicture, FollowsWindowWritesDacAndModes) {
         const uint8_t* p = &shown.rgb[(size_t(y) * shown.width + x) * 3];
         return std::vector<int>{p[0], p[1], p[2]};
     };
-    pc::outp(0x3C8, 9);
-    for (uint8_t c : {63, 0, 21}) pc::outp(0x3C9, c);
+    pc::outp(pc::kDacWriteIndexPort, 9);
+    for (uint8_t c : {63, 0, 21}) pc::outp(pc::kDacDataPort, c);
     EXPECT_EQ(pixel(5, 3), (std::vector<int>{0, 0, 0}));
     pc::physical(0xA0000)[3 * 320 + 5] = 9;  // no present
     EXPECT_EQ(pixel(5, 3), (std::vector<int>{255, 0, 85}));
     EXPECT_EQ(pixel(5, 3), (std::vector<int>{255, 0, 85})) << "looking twice changes nothing";
-    pc::outp(0x3C8, 9);
-    for (uint8_t c : {1, 32, 63}) pc::outp(0x3C9, c);
+    pc::outp(pc::kDacWriteIndexPort, 9);
+    for (uint8_t c : {1, 32, 63}) pc::outp(pc::kDacDataPort, c);
     EXPECT_EQ(pixel(5, 3), (std::vector<int>{4, 130, 255}));
     EXPECT_EQ(pixel(319, 199), (std::vector<int>{0, 0, 0})) << "the last pixel too";
     pc::physical(0xA0000)[199 * 320 + 319] = 9;

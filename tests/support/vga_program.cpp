@@ -22,9 +22,9 @@ BiosResult videoBios(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_
 }
 
 void uploadDac(const uint8_t (*rgb)[3], int count) {
-    pc::outp(0x3C8, 0);
+    pc::outp(pc::kDacWriteIndexPort, 0);
     for (int i = 0; i < count; ++i) {
-        for (int c = 0; c < 3; ++c) pc::outp(0x3C9, rgb[i][c]);
+        for (int c = 0; c < 3; ++c) pc::outp(pc::kDacDataPort, rgb[i][c]);
     }
 }
 
