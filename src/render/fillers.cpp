@@ -42,12 +42,48 @@ struct TextureSampler {
     int32_t maskV;
     size_t width;
 
+    uint32_t lineCoordinate(uint32_t v) const { return v; }
     uint8_t operator()(uint32_t u, uint32_t v) const {
         const int32_t column = (static_cast<int32_t>(u) >> 8) & maskU;
         const int32_t line = (static_cast<int32_t>(v) >> 8) & maskV;
         return texels[static_cast<size_t>(column) + static_cast<size_t>(line) * width];
     }
 };
+
+// The same look-up for a texture whose width is a power of two, 2^k, and has at most 2^24 texels.
+// The walk carries v * 2^k instead of v (wrap-around arithmetic keeps the sums exact), so the
+// line's offset (line * width) is v's masked bits in place: two masks, an add and one shift.
+// Masks below 2^24 keep every bit used clear of the sign the general look-up shifts in.
+struct PowerOfTwoSampler {
+    const uint8_t* texels;
+    uint32_t columnBits;  // maskU << 8
+    uint32_t lineBits;    // (maskV << k) << 8
+    int widthShift;       // k
+
+    uint32_t lineCoordinate(uint32_t v) const { return v << widthShift; }
+    uint8_t operator()(uint32_t u, uint32_t scaledV) const {
+        return texels[((u & columnBits) + (scaledV & lineBits)) >> 8];
+    }
+};
+
+bool fitsPowerOfTwoSampler(const TextureSampler& s) {
+    return std::has_single_bit(s.width) && (static_cast<uint64_t>(s.maskV) + 1) * s.width <= (1u << 24);
+}
+
+PowerOfTwoSampler powerOfTwoSampler(const TextureSampler& s) {
+    const int k = std::countr_zero(s.width);
+    return {s.texels, static_cast<uint32_t>(s.maskU) << 8, (static_cast<uint32_t>(s.maskV) << k) << 8, k};
+}
+
+// Calls walk(sampler) with the cheaper sampler where the texture allows it.
+template <class Walk>
+void withSampler(const TextureSampler& texture, Walk&& walk) {
+    if (fitsPowerOfTwoSampler(texture)) {
+        walk(powerOfTwoSampler(texture));
+    } else {
+        walk(texture);
+    }
+}
 
 // A texture with no texels (a damaged picture header) is not drawn at all.
 bool makeSampler(const Material& material, TextureSampler& sampler) {
@@ -105,27 +141,29 @@ void fillGouraudColorMap(Face& face, Camera& camera, RowCoverage* coverage) {
 
 namespace {
 
-void walkTextureFlat(const FillTarget& target, const Face& face, const TextureSampler& texture, const uint8_t* shade) {
+template <class Sampler>
+void walkTextureFlat(const FillTarget& target, const Face& face, const Sampler& texture, const uint8_t* shade) {
     scanConvert<2>(
         target, cornersOf<2>(face, [&](int k) { return textureCoordinates(face, k); }),
         [&](uint8_t* row, int xl, int xr, const Interpolants<2>& start, const Interpolants<2>& gradient) {
-            const TextureSampler sample = texture;  // locals stay in registers
-            const uint32_t du = gradient[0], dv = gradient[1];
-            uint32_t u = start[0], v = start[1];
+            const Sampler sample = texture;  // locals stay in registers
+            const uint32_t du = gradient[0], dv = sample.lineCoordinate(gradient[1]);
+            uint32_t u = start[0], v = sample.lineCoordinate(start[1]);
             for (int x = xl; x <= xr; ++x, u += du, v += dv) row[x] = shade[sample(u, v)];
         });
 }
 
 // Texel 0 leaves the pixel alone; the runs of pixels written are reported to `claim`.
-void walkTransparentTextureFlat(const FillTarget& target, const Face& face, const TextureSampler& texture,
+template <class Sampler>
+void walkTransparentTextureFlat(const FillTarget& target, const Face& face, const Sampler& texture,
                                 const uint8_t* shade) {
     scanConvert<2, ClaimMode::written>(
         target, cornersOf<2>(face, [&](int k) { return textureCoordinates(face, k); }),
         [&](uint8_t* row, int xl, int xr, const Interpolants<2>& start, const Interpolants<2>& gradient,
             auto&& claim) {
-            const TextureSampler sample = texture;
-            const uint32_t du = gradient[0], dv = gradient[1];
-            uint32_t u = start[0], v = start[1];
+            const Sampler sample = texture;
+            const uint32_t du = gradient[0], dv = sample.lineCoordinate(gradient[1]);
+            uint32_t u = start[0], v = sample.lineCoordinate(start[1]);
             int runStart = -1;
             for (int x = xl; x <= xr; ++x, u += du, v += dv) {
                 const uint8_t texel = sample(u, v);
@@ -150,27 +188,30 @@ void fillTextureFlat(Face& face, Camera& camera, RowCoverage* coverage) {
     const int row =
         material.shadingModel != 0 ? rowOf(scaledLight(face.n[0]->light, rowScale)) : brightestRow;
     const uint8_t* shade = material.colorMap->table[row];
-    if (material.transparent) {
-        walkTransparentTextureFlat(targetOf(camera, coverage), face, texture, shade);
-    } else {
-        walkTextureFlat(targetOf(camera, coverage), face, texture, shade);
-    }
+    withSampler(texture, [&](const auto& sampler) {
+        if (material.transparent) {
+            walkTransparentTextureFlat(targetOf(camera, coverage), face, sampler, shade);
+        } else {
+            walkTextureFlat(targetOf(camera, coverage), face, sampler, shade);
+        }
+    });
 }
 
 namespace {
 
-// One span of fillTextureGouraud; `clamped` pins the row per pixel, needed only by spans whose
-// light leaves the rows somewhere.
-template <bool clamped>
+// One span of fillTextureGouraud. While the light stays on the rows, a row's offset
+// ((i >> 8) * 256) is i with its fraction masked off; `clamped` pins the row per pixel, needed
+// only by spans whose light leaves the rows somewhere.
+template <bool clamped, class Sampler>
 void textureGouraudSpan(uint8_t* row, int xl, int xr, const Interpolants<3>& start, const Interpolants<3>& gradient,
-                        const TextureSampler& texture, const uint8_t (&table)[brightestRow + 1][256]) {
-    const TextureSampler sample = texture;  // locals stay in registers
+                        const Sampler& texture, const uint8_t (&table)[brightestRow + 1][256]) {
+    const Sampler sample = texture;  // locals stay in registers
     const uint8_t* shades = table[0];
-    const uint32_t di = gradient[0], du = gradient[1], dv = gradient[2];
-    uint32_t i = start[0], u = start[1], v = start[2];
+    const uint32_t di = gradient[0], du = gradient[1], dv = sample.lineCoordinate(gradient[2]);
+    uint32_t i = start[0], u = start[1], v = sample.lineCoordinate(start[2]);
     for (int x = xl; x <= xr; ++x, i += di, u += du, v += dv) {
-        const int r = clamped ? rowOf(static_cast<int32_t>(i) >> 8) : static_cast<int>(i >> 8);
-        row[x] = shades[static_cast<size_t>(r) * 256 + sample(u, v)];
+        const uint32_t offset = clamped ? static_cast<uint32_t>(rowOf(static_cast<int32_t>(i) >> 8)) * 256 : i & ~255u;
+        row[x] = shades[offset + sample(u, v)];
     }
 }
 
@@ -193,13 +234,15 @@ void fillTextureGouraud(Face& face, Camera& camera, RowCoverage* coverage) {
     const auto corner = cornersOf<3>(face, [&](int k) {
         return std::array<int32_t, 3>{scaledLight(face.n[k]->light, rowScale), face.uv[k].u, face.uv[k].v};
     });
-    scanConvert<3>(
-        targetOf(camera, coverage), corner,
-        [&](uint8_t* row, int xl, int xr, const Interpolants<3>& start, const Interpolants<3>& gradient) {
-            if (lightStaysOnRows(xl, xr, start[0], gradient[0])) {
-                textureGouraudSpan<false>(row, xl, xr, start, gradient, texture, table);
-            } else {
-                textureGouraudSpan<true>(row, xl, xr, start, gradient, texture, table);
-            }
-        });
+    withSampler(texture, [&](const auto& sampler) {
+        scanConvert<3>(
+            targetOf(camera, coverage), corner,
+            [&](uint8_t* row, int xl, int xr, const Interpolants<3>& start, const Interpolants<3>& gradient) {
+                if (lightStaysOnRows(xl, xr, start[0], gradient[0])) {
+                    textureGouraudSpan<false>(row, xl, xr, start, gradient, sampler, table);
+                } else {
+                    textureGouraudSpan<true>(row, xl, xr, start, gradient, sampler, table);
+                }
+            });
+    });
 }
