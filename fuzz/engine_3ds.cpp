@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = writeFuzzFile(".3ds", data, size);
     World world;
     Material* tex = new Material(&world, "tex");
-    tex->surfaceModel = 1;
-    tex->shadingModel = 2;
+    tex->surfaceModel = kTextureSurface;
+    tex->shadingModel = kGouraudShading;
     tex->textureWidth = tex->textureHeight = 64;
     SceneNode* root = new SceneNode(&world, "root", nullptr);
     Reader3DS reader;

@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = writeFuzzFile(".mts", data, size);
     World world;
     Material* flat = new Material(&world, "flat");
-    flat->shadingModel = 1;
+    flat->shadingModel = kFlatShading;
     Material* smooth = new Material(&world, "smooth");
-    smooth->shadingModel = 2;
+    smooth->shadingModel = kGouraudShading;
     addQuad(world, "a", smooth);
     addQuad(world, "b", flat);
     loadMeshMaterials(&world, path.c_str());

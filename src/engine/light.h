@@ -2,8 +2,14 @@
 // A light source; always transformed, even when out of view.
 #include "engine/scene_node.h"
 
+// Any other type lights nothing.
+enum LightType : int {
+    kDirectionalLight = 0,  // along its own +Z
+    kPointLight = 1,        // from its origin
+};
+
 struct Light : SceneNode {
-    int lightType;      // 0 = directional along its own +Z, 1 = point at its origin, else nothing
+    int lightType;      // a LightType
     float intensity;
 
     Light(World* world, const char* name, SceneNode* parent, int lightType);

@@ -5,14 +5,18 @@
 struct World;
 struct ColorMap;
 
+// Stored in material files by name; other values in the fields draw nothing.
+enum SurfaceModel : int { kSolidSurface = 0, kTextureSurface = 1 };
+enum ShadingModel : int { kNoShading = 0, kFlatShading = 1, kGouraudShading = 2 };
+
 struct Material {
     char* name;               // owned copy, may be null for scene-made materials
     uint8_t* texture;         // owned, may be shared between materials; null for solid ones
     int textureWidth;
     int textureHeight;
     ColorMap* colorMap;       // null for "slide" materials
-    int surfaceModel;         // 0 = solid, 1 = texture
-    int shadingModel;         // 0 = none, 1 = flat, 2 = gouraud
+    int surfaceModel;         // a SurfaceModel
+    int shadingModel;         // a ShadingModel
     int baseColor;            // palette index of solid materials
     World* world;
     int transparent;          // texture materials: texel 0 is not drawn

@@ -108,17 +108,17 @@ bool readTextured(World* world, Material* m, Tokens& tokens) {
 
 bool readMaterial(World* world, Material* m, Tokens& tokens) {
     std::string shading = tokens.next();
-    if (shading == "gouraud") m->shadingModel = 2;
-    else if (shading == "flat") m->shadingModel = 1;
-    else if (shading == "none") m->shadingModel = 0;
+    if (shading == "gouraud") m->shadingModel = kGouraudShading;
+    else if (shading == "flat") m->shadingModel = kFlatShading;
+    else if (shading == "none") m->shadingModel = kNoShading;
     else return fail(m, "Warning: Couldn't load material \"%s\" (unknown shading model \"%s\")\n", shading);
 
     std::string surface = tokens.next();
-    if (surface == "solid") m->surfaceModel = 0;
-    else if (surface == "texture") m->surfaceModel = 1;
+    if (surface == "solid") m->surfaceModel = kSolidSurface;
+    else if (surface == "texture") m->surfaceModel = kTextureSurface;
     else return fail(m, "Warning: Couldn't load material \"%s\" (unknown surface model \"%s\")\n", surface);
 
-    return m->surfaceModel == 0 ? readSolid(world, m, tokens) : readTextured(world, m, tokens);
+    return m->surfaceModel == kSolidSurface ? readSolid(world, m, tokens) : readTextured(world, m, tokens);
 }
 
 void readLine(World* world, const char* line) {

@@ -46,10 +46,10 @@ void Mesh::buildNormals(float creaseAngle) {
     for (int f = 0; f < faceCount; ++f) {
         Face& face = faces[f];
         int s = shadingOf(face);
-        if (s == 1) {
+        if (s == kFlatShading) {
             id[3 * f] = static_cast<int>(created.size());
             created.push_back({fn[f], &face.viewCentroid});
-        } else if (s == 2) {
+        } else if (s == kGouraudShading) {
             for (int k = 0; k < 3; ++k) {
                 if (id[3 * f + k] != -1) continue;
                 Vertex* w = face.v[k];
@@ -68,7 +68,8 @@ void Mesh::buildNormals(float creaseAngle) {
                 created.push_back({total, &w->view});
                 for (const FaceUse& use : gathered) {
                     int g = static_cast<int>(use.face - faces);
-                    if (id[3 * g + use.corner] == -1 && shadingOf(faces[g]) == 2) id[3 * g + use.corner] = index;
+                    if (id[3 * g + use.corner] == -1 && shadingOf(faces[g]) == kGouraudShading)
+                        id[3 * g + use.corner] = index;
                 }
             }
         }

@@ -21,8 +21,8 @@ int truncateToInt(double v) {
 Material* defaultMaterial(World* world) {
     if (Material* m = world->findMaterial("default")) return m;
     Material* m = new Material(world, "default");
-    m->surfaceModel = 0;
-    m->shadingModel = 2;
+    m->surfaceModel = kSolidSurface;
+    m->shadingModel = kGouraudShading;
     m->colorMap = nullptr;
     m->baseColor = 0;
     return m;
@@ -105,7 +105,7 @@ void applyPlanarMapping(Mesh* mesh, const Mapping3DS& mapping, const Matrix& mes
     }
     for (int f = 0; f < mesh->faceCount; ++f) {
         Face& face = mesh->faces[f];
-        if (face.material->surfaceModel != 1) continue;
+        if (face.material->surfaceModel != kTextureSurface) continue;
         for (int k = 0; k < 3; ++k) {
             Vec3 p;
             transformPoint(p, face.v[k]->local, meshToIcon);
@@ -163,7 +163,7 @@ void Reader3DS::build(World* world, SceneNode* parent) {
         delete record;
     }
     for (const Light3DS* record = lights; record; record = record->next) {
-        Light* light = new Light(world, record->name.c_str(), parent, 1);
+        Light* light = new Light(world, record->name.c_str(), parent, kPointLight);
         Matrix m;
         identity(m);
         m.rows[3] = {record->position[0], record->position[1], record->position[2]};

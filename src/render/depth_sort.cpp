@@ -44,13 +44,13 @@ using Filler = void (*)(Face&, Camera&, RowCoverage*);
 
 Filler fillerFor(const Material* material) {
     if (!material) return nullptr;
-    if (material->surfaceModel == 0) {
-        if (material->shadingModel != 2) return fillFlat;
+    if (material->surfaceModel == kSolidSurface) {
+        if (material->shadingModel != kGouraudShading) return fillFlat;
         if (material->colorMap) return fillGouraudColorMap;
         return fillGouraudSlide;
     }
-    if (material->surfaceModel == 1 && material->colorMap) {
-        if (material->shadingModel == 2) return fillTextureGouraud;
+    if (material->surfaceModel == kTextureSurface && material->colorMap) {
+        if (material->shadingModel == kGouraudShading) return fillTextureGouraud;
         return fillTextureFlat;
     }
     return nullptr;

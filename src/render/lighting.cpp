@@ -12,7 +12,8 @@ void markNeededNormals(Mesh& mesh) {
     for (int i = 0; i < mesh.faceCount; ++i) {
         const Face& face = mesh.faces[i];
         if (!face.visible || !face.material) continue;
-        const int corners = face.material->shadingModel == 1 ? 1 : face.material->shadingModel == 2 ? 3 : 0;
+        const int shading = face.material->shadingModel;
+        const int corners = shading == kFlatShading ? 1 : shading == kGouraudShading ? 3 : 0;
         for (int k = 0; k < corners; ++k) face.n[k]->needsLight = 1;
     }
 }
@@ -21,9 +22,9 @@ void markNeededNormals(Mesh& mesh) {
 
 float lightContribution(const Light& light, const Normal& normal) {
     Vec3 direction;
-    if (light.lightType == 0) {
+    if (light.lightType == kDirectionalLight) {
         direction = row(light.toView, 2);
-    } else if (light.lightType == 1) {
+    } else if (light.lightType == kPointLight) {
         difference(direction, *normal.position, row(light.toView, 3));
         normalize(direction);
     } else {

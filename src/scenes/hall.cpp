@@ -158,8 +158,8 @@ void hallScene(Screen& screen) {
     canvas->textureHeight = ch;
     loadColorMap(&world, "dunhall.cmp");
     canvas->colorMap = world.findColorMap("dunhall.cmp");
-    canvas->surfaceModel = 1;
-    canvas->shadingModel = 0;
+    canvas->surfaceModel = kTextureSurface;
+    canvas->shadingModel = kNoShading;
 
     palette.load("dunhall.bpl");
     buildHall(world, canvas);

@@ -236,7 +236,7 @@ void buildIntroModels(World& world, SceneNode* shuttle, SceneNode* station) {
     loadMeshMaterials(&world, "station.mts");
 
     world.ambient = 0.2f;
-    Light* light = new Light(&world, nullptr, nullptr, 0);
+    Light* light = new Light(&world, nullptr, nullptr, kDirectionalLight);
     Matrix a;
     Matrix b;
     rotationY(a, -1.5707964f);

@@ -43,7 +43,7 @@ struct Wormhole {
         : screen(s),
           camera(newScreenCamera(world, nullptr, s)),
           tube(new Mesh(&world, nullptr, nullptr)),
-          light(new Light(&world, nullptr, nullptr, 1)) {
+          light(new Light(&world, nullptr, nullptr, kPointLight)) {
         fillPalette(work, 0);
         setPalette(screen, work);
         loadMaterials(&world, "wormhole.mcf");

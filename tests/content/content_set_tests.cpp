@@ -327,8 +327,8 @@ TEST_F(ContentArchive, WormholeMaterialsLoadWithPowerOfTwoTextures) {
   for (const char* name : {"WORMHOLE1", "WORMHOLE2", "TUNNEL_CEILING", "TUNNEL_WALL", "TUNNEL_FLOOR"}) {
     Material* m = world.findMaterial(name);
     ASSERT_NE(m, nullptr) << name;
-    EXPECT_EQ(m->surfaceModel, 1) << name;
-    EXPECT_EQ(m->shadingModel, 2) << name;
+    EXPECT_EQ(m->surfaceModel, kTextureSurface) << name;
+    EXPECT_EQ(m->shadingModel, kGouraudShading) << name;
     ASSERT_NE(m->colorMap, nullptr) << name;
     ASSERT_NE(m->texture, nullptr) << name;
     auto powerOfTwo = [](int v) { return v > 0 && (v & (v - 1)) == 0; };

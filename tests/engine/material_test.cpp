@@ -65,13 +65,17 @@ struct Line {
 
 TEST_F(MaterialFiles, LineGrammarAndWarnings) {
     const Line lines[] = {
-        {"\"ramp\" gouraud solid slide 16", "ramp", true, 2, 0, 16, nullptr, 0, 0, 0, ""},
-        {"\"ramp2\" flat solid slide 3 twosided", "ramp2", true, 1, 0, 3, nullptr, 0, 0, 0, ""},
-        {"\"cm\" none solid colormap @/stone 7 twosided", "cm", true, 0, 0, 7, "@/stone", 1, 0, 0, ""},
-        {"\"cm2\" gouraud solid colormap @/exact 9 other", "cm2", true, 2, 0, 9, "@/exact", 0, 0, 0, ""},
-        {"\"my wall\" flat texture @/wall.raw @/stone twosided transparent", "my wall", true, 1, 1, 0, "@/stone", 1, 1, 4, ""},
-        {"\"bak\" none texture @/wall.raw.bak @/stone", "bak", true, 0, 1, 0, "@/stone", 0, 0, 2, ""},
-        {"  \"trim\"   flat  solid  slide   2\b  ", "trim", true, 1, 0, 2, nullptr, 0, 0, 0, ""},
+        {"\"ramp\" gouraud solid slide 16", "ramp", true, kGouraudShading, kSolidSurface, 16, nullptr, 0, 0, 0, ""},
+        {"\"ramp2\" flat solid slide 3 twosided", "ramp2", true, kFlatShading, kSolidSurface, 3, nullptr, 0, 0, 0, ""},
+        {"\"cm\" none solid colormap @/stone 7 twosided", "cm", true,
+         kNoShading, kSolidSurface, 7, "@/stone", 1, 0, 0, ""},
+        {"\"cm2\" gouraud solid colormap @/exact 9 other", "cm2", true,
+         kGouraudShading, kSolidSurface, 9, "@/exact", 0, 0, 0, ""},
+        {"\"my wall\" flat texture @/wall.raw @/stone twosided transparent", "my wall", true,
+         kFlatShading, kTextureSurface, 0, "@/stone", 1, 1, 4, ""},
+        {"\"bak\" none texture @/wall.raw.bak @/stone", "bak", true,
+         kNoShading, kTextureSurface, 0, "@/stone", 0, 0, 2, ""},
+        {"  \"trim\"   flat  solid  slide   2\b  ", "trim", true, kFlatShading, kSolidSurface, 2, nullptr, 0, 0, 0, ""},
         {"\"shade\" shiny solid slide 1", "shade", false, 0, 0, 0, nullptr, 0, 0, 0,
          "Warning: Couldn't load material \"shade\" (unknown shading model \"shiny\")\n"},
         {"\"surf\" flat glass", "surf", false, 0, 0, 0, nullptr, 0, 0, 0,
@@ -96,7 +100,7 @@ TEST_F(MaterialFiles, LineGrammarAndWarnings) {
         {"\"texmap\" flat texture @/wall.raw @/nomap", "texmap", false, 0, 0, 0, nullptr, 0, 0, 0,
          "Warning: Couldn't load colormap \"@/nomap\" (also tried \"@/nomap.cmp\")\n"
          "Warning: Couldn't load material \"texmap\" (error loading colormap \"@/nomap\")\n"},
-        {"\"ramp\" flat solid slide 5", "ramp", true, 2, 0, 16, nullptr, 0, 0, 0,
+        {"\"ramp\" flat solid slide 5", "ramp", true, kGouraudShading, kSolidSurface, 16, nullptr, 0, 0, 0,
          "Warning: Material \"ramp\" already loaded\n"},
         // Lines that end early read empty tokens and drop the material.
         {"\"early\" flat solid", "early", false, 0, 0, 0, nullptr, 0, 0, 0,

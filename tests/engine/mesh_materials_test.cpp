@@ -22,9 +22,9 @@ struct Assign : ::testing::Test {
     Mesh* roof = nullptr;
 
     void SetUp() override {
-        base->shadingModel = 2;
-        stone->shadingModel = 1;
-        wood->shadingModel = 2;
+        base->shadingModel = kGouraudShading;
+        stone->shadingModel = kFlatShading;
+        wood->shadingModel = kGouraudShading;
         wall = quad("wall");
         roof = quad("roof");
     }

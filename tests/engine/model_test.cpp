@@ -91,7 +91,7 @@ TEST(SceneNode, DeletingANodeDeletesItsSubtreeAndLowersFaceTotal) {
     Mesh* other = makeMesh(world, "m2", keep, tri, {{0, 1, 2}}, nullptr);
     uint8_t pixel;
     new Camera(&world, "cam", group, &pixel, 1, 1, 1, 1.0f, 1.0f);
-    new Light(&world, "lamp", group, 1);
+    new Light(&world, "lamp", group, kPointLight);
     SceneNode* inner = new SceneNode(&world, "inner", group);
     makeMesh(world, "m3", inner, tri, {{0, 1, 2}}, nullptr);
     EXPECT_EQ(world.faceTotal, 4);
@@ -113,7 +113,7 @@ TEST(SceneNode, LightSetsAndClearsSubtreeAlwaysTransformOnAncestors) {
     SceneNode* top = new SceneNode(&world, "top", nullptr);
     SceneNode* mid = new SceneNode(&world, "mid", top);
     SceneNode* side = new SceneNode(&world, "side", top);
-    Light* lamp = new Light(&world, "lamp", mid, 0);
+    Light* lamp = new Light(&world, "lamp", mid, kDirectionalLight);
     EXPECT_EQ(lamp->alwaysTransform, 1);
     EXPECT_EQ(lamp->subtreeAlwaysTransform, 1);
     EXPECT_EQ(lamp->ownRadius, 0.0f);
@@ -124,7 +124,7 @@ TEST(SceneNode, LightSetsAndClearsSubtreeAlwaysTransformOnAncestors) {
     EXPECT_EQ(mid->childLights.first(), lamp);
 
     // A second light elsewhere keeps the top flag when the first goes.
-    Light* other = new Light(&world, "other", side, 1);
+    Light* other = new Light(&world, "other", side, kPointLight);
     delete lamp;
     EXPECT_EQ(mid->subtreeAlwaysTransform, 0);
     EXPECT_EQ(top->subtreeAlwaysTransform, 1);
@@ -172,7 +172,7 @@ TEST(SceneNode, ParentsOfAnotherWorldAreRefused) {
     EXPECT_EQ(node->parent, nullptr);
     uint8_t pixel;
     Camera* cam = new Camera(&one, "cam", foreign, &pixel, 1, 1, 1, 1, 1);
-    Light* lamp = new Light(&one, "lamp", foreign, 1);
+    Light* lamp = new Light(&one, "lamp", foreign, kPointLight);
     Mesh* mesh = new Mesh(&one, "mesh", foreign);
     EXPECT_TRUE(foreign->children.empty());
     EXPECT_TRUE(foreign->childCameras.empty());
@@ -212,7 +212,7 @@ TEST(World, DestructorDeletesEveryKindOfNode) {
     EXPECT_EQ(world.cameras.first(), cam);
     // A mesh under the camera goes with it.
     makeMesh(world, "chopper", cam, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, nullptr);
-    new Light(&world, "sun", nullptr, 0);
+    new Light(&world, "sun", nullptr, kDirectionalLight);
     new SceneNode(&world, "loose", rig);
 }
 

@@ -18,9 +18,9 @@ struct Shaded : ::testing::Test {
     Material* gouraud = new Material(&world, "gouraud");
     Material* none = new Material(&world, "none");
     void SetUp() override {
-        flat->shadingModel = 1;
-        gouraud->shadingModel = 2;
-        none->shadingModel = 0;
+        flat->shadingModel = kFlatShading;
+        gouraud->shadingModel = kGouraudShading;
+        none->shadingModel = kNoShading;
     }
 };
 
@@ -132,7 +132,7 @@ TEST_F(Shaded, GouraudFacesSplitAtTheCrease) {
     for (const Case& c : cases) {
         World w;
         Material* g = new Material(&w, "g");
-        g->shadingModel = 2;
+        g->shadingModel = kGouraudShading;
         Mesh* mesh = hinge(w, c.fold, g);
         mesh->buildVertexUses();
         mesh->buildNormals(c.crease);

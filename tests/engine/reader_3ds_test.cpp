@@ -72,8 +72,8 @@ TEST_F(Read3DS, MeshWithoutMatrixKeepsItsVerticesUnderAnIdentityNode) {
     // No material loaded: everything on a new gouraud "default", normals built.
     Material* def = world.findMaterial("default");
     ASSERT_NE(def, nullptr);
-    EXPECT_EQ(def->shadingModel, 2);
-    EXPECT_EQ(def->surfaceModel, 0);
+    EXPECT_EQ(def->shadingModel, kGouraudShading);
+    EXPECT_EQ(def->surfaceModel, kSolidSurface);
     EXPECT_EQ(mesh->faces[0].material, def);
     EXPECT_GT(mesh->normalCount, 0);
     EXPECT_NE(mesh->faces[0].n[2], nullptr);
@@ -142,7 +142,7 @@ TEST_F(Read3DS, EveryInvertibleMeshMatrixRoundTrips) {
 // The planar mapping projects the world-space vertices whatever the mesh matrix.
 TEST_F(Read3DS, MappingIgnoresTheMeshMatrixScale) {
     Material* tex = new Material(&world, "tex");
-    tex->surfaceModel = 1;
+    tex->surfaceModel = kTextureSurface;
     tex->textureWidth = tex->textureHeight = 256;
     std::string map = mapping({1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 0, 0}, 1.0f, 0.5f);
     auto parts = [&](const std::vector<float>& matrix) {
@@ -166,7 +166,7 @@ TEST_F(Read3DS, MappingIgnoresTheMeshMatrixScale) {
 // A scaled mesh matrix changes nothing.
 TEST_F(Read3DS, ScaledIconScalesTheCoordinates) {
     Material* tex = new Material(&world, "tex");
-    tex->surfaceModel = 1;
+    tex->surfaceModel = kTextureSurface;
     tex->textureWidth = tex->textureHeight = 64;
     struct Case {
         const char* name;
@@ -215,7 +215,7 @@ TEST_F(Read3DS, LightsGetPositionAndIntensity) {
     ASSERT_NE(plain, nullptr);
     EXPECT_FLOAT_EQ(lamp->intensity, 0.6f);
     EXPECT_EQ(plain->intensity, 1.0f);
-    EXPECT_EQ(lamp->lightType, 1);
+    EXPECT_EQ(lamp->lightType, kPointLight);
     expectNear(lamp->local.rows[3], {1, 2, 3}, 0.0f);
     expectNear(lamp->local.rows[0], {1, 0, 0}, 0.0f);
 }
@@ -224,7 +224,7 @@ TEST_F(Read3DS, MaterialGroupsAndTheDefaultMaterial) {
     Material* red = new Material(&world, "red");
     Material* blue = new Material(&world, "blue");
     Material* def = new Material(&world, "default");
-    red->shadingModel = blue->shadingModel = 1;
+    red->shadingModel = blue->shadingModel = kFlatShading;
     std::string groups = group("red", {0, 1, 99}) + group("blue", {1, 2}) + group("missing", {3});
     ASSERT_EQ(readAndBuild(file(object("m", trimesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}) +
                                                     faces({{0, 1, 2}, {1, 3, 2}, {0, 2, 1}, {1, 2, 3}}, groups))))),
@@ -243,8 +243,8 @@ TEST_F(Read3DS, MaterialGroupsAndTheDefaultMaterial) {
 
 TEST_F(Read3DS, PlanarMappingGivesTexturedFacesTexelCoordinates) {
     Material* tex = new Material(&world, "tex");
-    tex->surfaceModel = 1;
-    tex->shadingModel = 1;
+    tex->surfaceModel = kTextureSurface;
+    tex->shadingModel = kFlatShading;
     tex->textureWidth = 64;
     tex->textureHeight = 32;
     // Icon moved by (10, 0, 0); plan 1 x 0.5 becomes 200 x 100.
@@ -265,7 +265,7 @@ TEST_F(Read3DS, PlanarMappingGivesTexturedFacesTexelCoordinates) {
 
 TEST_F(Read3DS, ZeroPlanSizeGivesZeroCoordinates) {
     Material* tex = new Material(&world, "tex");
-    tex->surfaceModel = 1;
+    tex->surfaceModel = kTextureSurface;
     tex->textureWidth = tex->textureHeight = 16;
     std::string map = mapping({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, 0.0f, 0.0f);
     std::string parts = vertices({{10, 0, 0}, {60, 0, 0}, {10, 25, 0}}) + faces({{0, 1, 2}}, group("tex", {0}) + map);

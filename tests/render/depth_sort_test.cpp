@@ -63,7 +63,7 @@ struct Overlap : SceneFixture {
     Mesh* wall(float z, float dx, int base) {
         // screen-sized, counter-clockwise, centred on (dx, 0, z)
         const float s = z * 0.4f;
-        return triangle({dx - s, -s, z}, {dx - s, s, z}, {dx + s, s, z}, solid(0, base));
+        return triangle({dx - s, -s, z}, {dx - s, s, z}, {dx + s, s, z}, solid(kNoShading, base));
     }
     int centre() const { return at(32, 26); }
 };
@@ -79,7 +79,7 @@ TEST(DepthSort, EqualDistancesDrawTheNewestMeshFirst) {
 TEST(DepthSort, EqualDistancesWithinAMeshDrawInFaceOrder) {
     Overlap scene;
     scene.mesh({{-40, -40, 100}, {-40, 40, 100}, {40, 40, 100}},
-               {{{0, 1, 2}, scene.solid(0, 10)}, {{0, 1, 2}, scene.solid(0, 60)}});
+               {{{0, 1, 2}, scene.solid(kNoShading, 10)}, {{0, 1, 2}, scene.solid(kNoShading, 60)}});
     render(*scene.camera);
     EXPECT_EQ(scene.centre(), 60 + 31);
 }
@@ -100,8 +100,8 @@ TEST(DepthSort, DistanceFromTheCameraNotDepth) {
     // it is drawn first, and the face straight ahead (100 away) covers it, although collection
     // order alone (newest mesh first) would put the side face on top.
     SceneFixture scene(64, 48, 16.0f);
-    Mesh* side = scene.triangle({-10, -60, 90}, {-10, 60, 90}, {260, 0, 90}, scene.solid(0, 60));
-    Mesh* ahead = scene.triangle({-60, -60, 100}, {-60, 60, 100}, {60, 60, 100}, scene.solid(0, 10));
+    Mesh* side = scene.triangle({-10, -60, 90}, {-10, 60, 90}, {260, 0, 90}, scene.solid(kNoShading, 60));
+    Mesh* ahead = scene.triangle({-60, -60, 100}, {-60, 60, 100}, {60, 60, 100}, scene.solid(kNoShading, 10));
     render(*scene.camera);
     ASSERT_EQ(ahead->faces[0].visible, 1);
     ASSERT_EQ(side->faces[0].visible, 1);
@@ -122,7 +122,7 @@ TEST(DepthSort, NothingToDrawLeavesTheBuffer) {
     SceneFixture empty(16, 16, 16.0f);
     render(*empty.camera);
     SceneFixture culled(16, 16, 16.0f);
-    culled.triangle({-30, -30, 100}, {30, 30, 100}, {-30, 30, 100}, culled.solid(0, 10, 0));  // back face
+    culled.triangle({-30, -30, 100}, {30, 30, 100}, {-30, 30, 100}, culled.solid(kNoShading, 10, 0));  // back face
     render(*culled.camera);
     for (const SceneFixture* s : {&empty, &culled}) {
         EXPECT_EQ(std::count(s->pixels.begin(), s->pixels.end(), 0), long(s->pixels.size()));
@@ -139,15 +139,15 @@ struct DispatchCase {
 
 TEST(DepthSort, MaterialSelectsTheFiller) {
     const DispatchCase cases[] = {
-        {"solid gouraud, colour map", 0, 2, true, fillGouraudColorMap},
-        {"solid gouraud, slide", 0, 2, false, fillGouraudSlide},
-        {"solid flat, colour map", 0, 1, true, fillFlat},
-        {"solid none, slide", 0, 0, false, fillFlat},
-        {"texture gouraud", 1, 2, true, fillTextureGouraud},
-        {"texture flat", 1, 1, true, fillTextureFlat},
-        {"texture none", 1, 0, true, fillTextureFlat},
-        {"texture without colour map", 1, 1, false, nullptr},
-        {"unknown surface", 2, 1, true, nullptr},
+        {"solid gouraud, colour map", kSolidSurface, kGouraudShading, true, fillGouraudColorMap},
+        {"solid gouraud, slide", kSolidSurface, kGouraudShading, false, fillGouraudSlide},
+        {"solid flat, colour map", kSolidSurface, kFlatShading, true, fillFlat},
+        {"solid none, slide", kSolidSurface, kNoShading, false, fillFlat},
+        {"texture gouraud", kTextureSurface, kGouraudShading, true, fillTextureGouraud},
+        {"texture flat", kTextureSurface, kFlatShading, true, fillTextureFlat},
+        {"texture none", kTextureSurface, kNoShading, true, fillTextureFlat},
+        {"texture without colour map", kTextureSurface, kFlatShading, false, nullptr},
+        {"unknown surface", 2, kFlatShading, true, nullptr},
     };
     for (const DispatchCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,11 +234,11 @@ TEST(DepthSort, NearToFarFillingPaintsAsFarToNear) {
     for (size_t i = 0; i < entries.size(); ++i) {
         Face& face = *sorted[i].face;
         const Material& m = *face.material;
-        if (m.surfaceModel == 0) {
-            if (m.shadingModel != 2) fillFlat(face, camera);
+        if (m.surfaceModel == kSolidSurface) {
+            if (m.shadingModel != kGouraudShading) fillFlat(face, camera);
             else if (m.colorMap) fillGouraudColorMap(face, camera);
             else fillGouraudSlide(face, camera);
-        } else if (m.shadingModel == 2) {
+        } else if (m.shadingModel == kGouraudShading) {
             fillTextureGouraud(face, camera);
         } else {
             fillTextureFlat(face, camera);

@@ -57,7 +57,7 @@ struct FillerFixture {
     // width x height texels, texel(c, r) given; owned by the material.
     template <class Texel>
     void texture(int width, int height, Texel texel) {
-        material.surfaceModel = 1;
+        material.surfaceModel = kTextureSurface;
         material.texture = new uint8_t[size_t(width) * height];
         material.textureWidth = width;
         material.textureHeight = height;

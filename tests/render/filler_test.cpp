@@ -28,12 +28,12 @@ struct FlatCase {
 
 TEST(Fillers, FlatColourComesFromTheMaterial) {
     const FlatCase cases[] = {
-        {"slide, unlit: brightest of the ramp", false, 0, 64, 0.0f, 95},
-        {"slide, flat at half light", false, 1, 64, 0.5f, 79},
-        {"slide, low 8 bits of the index", false, 1, 250, 1.0f, 25},
-        {"colour map, unlit: the base colour itself", true, 0, 70, 0.3f, 70},
-        {"colour map, flat at half light: row 15", true, 1, 70, 0.5f, 15 * 8 + 6},
-        {"colour map, flat at full light: row 31", true, 1, 70, 1.0f, 31 * 8 + 6},
+        {"slide, unlit: brightest of the ramp", false, kNoShading, 64, 0.0f, 95},
+        {"slide, flat at half light", false, kFlatShading, 64, 0.5f, 79},
+        {"slide, low 8 bits of the index", false, kFlatShading, 250, 1.0f, 25},
+        {"colour map, unlit: the base colour itself", true, kNoShading, 70, 0.3f, 70},
+        {"colour map, flat at half light: row 15", true, kFlatShading, 70, 0.5f, 15 * 8 + 6},
+        {"colour map, flat at full light: row 31", true, kFlatShading, 70, 1.0f, 31 * 8 + 6},
     };
     for (const FlatCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,12 +129,12 @@ struct RowCase {
 
 TEST(Fillers, TextureRowFollowsTheLight) {
     const RowCase cases[] = {
-        {"flat filler, shading none: row 31", TextureFiller::flat, 0, 0.2f, 31},
-        {"flat filler, flat shading", TextureFiller::flat, 1, 0.5f, 15},
-        {"gouraud filler, half light", TextureFiller::gouraud, 2, 0.5f, 15},
-        {"gouraud filler, full light", TextureFiller::gouraud, 2, 1.0f, 31},
-        {"gouraud filler, overshoot stays on the brightest row", TextureFiller::gouraud, 2, 1.2f, 31},
-        {"gouraud filler, undershoot stays on the darkest row", TextureFiller::gouraud, 2, -0.1f, 0},
+        {"flat filler, shading none: row 31", TextureFiller::flat, kNoShading, 0.2f, 31},
+        {"flat filler, flat shading", TextureFiller::flat, kFlatShading, 0.5f, 15},
+        {"gouraud filler, half light", TextureFiller::gouraud, kGouraudShading, 0.5f, 15},
+        {"gouraud filler, full light", TextureFiller::gouraud, kGouraudShading, 1.0f, 31},
+        {"gouraud filler, overshoot stays on the brightest row", TextureFiller::gouraud, kGouraudShading, 1.2f, 31},
+        {"gouraud filler, undershoot stays on the darkest row", TextureFiller::gouraud, kGouraudShading, -0.1f, 0},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,7 +162,7 @@ TEST(Fillers, TransparentTexelsAreSkippedOnlyByTheFlatTextureFiller) {
             f.texture(8, 8, [](int col, int) { return col % 2 ? 3 : 0; });
             f.material.colorMap = makeTellingColorMap();
             f.material.transparent = transparent;
-            f.material.shadingModel = filler == TextureFiller::flat ? 0 : 2;
+            f.material.shadingModel = filler == TextureFiller::flat ? kNoShading : kGouraudShading;
             f.corners({{{10, 10}, {20, 10}, {10, 20}}});
             f.uvs({{{0, 0}, {10, 0}, {0, 10}}});
             f.lights(1.0f, 1.0f, 1.0f);

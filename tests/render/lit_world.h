@@ -42,16 +42,16 @@ struct LitWorld : SceneFixture {
                   if (u < 2 || v < 2) return 7 * 32 + 28;  // grout
                   return ((u / 32 + v / 32) % 2 ? 5 * 32 : 2 * 32) + 20 + (u * 7 + v * 3) % 11;
               }));
-        sphere({-120, -10, 40}, 90, 2 * detail, detail, solid(2, 1 * 32));
+        sphere({-120, -10, 40}, 90, 2 * detail, detail, solid(kGouraudShading, 1 * 32));
         torus({130, 10, 20}, 80, 28, 2 * detail, detail, mapped(2, 3 * 32 + 31));
         cube({10, 40, -130}, 45, mapped(1, 4 * 32 + 31));
         lattice({-95, -30, -230}, 50, textured(32, 32, 1, 1, 1, [](int u, int v) {
                     return u % 16 < 4 || v % 16 < 4 ? 6 * 32 + 31 : 0;
                 }));
 
-        Light* lamp = new Light(&world, "lamp", nullptr, 1);
+        Light* lamp = new Light(&world, "lamp", nullptr, kPointLight);
         lamp->setLocal(translation(60, -260, -60));
-        Light* sun = new Light(&world, "sun", nullptr, 0);
+        Light* sun = new Light(&world, "sun", nullptr, kDirectionalLight);
         Matrix tilt;
         rotationX(tilt, 1.1f);  // shining down and away from the viewer
         sun->setLocal(tilt);
@@ -68,7 +68,7 @@ struct LitWorld : SceneFixture {
     template <class Texel>
     Material* textured(int w, int h, int shading, int transparent, int twoSided, Texel texel) {
         Material* m = mapped(shading, 0);
-        m->surfaceModel = 1;
+        m->surfaceModel = kTextureSurface;
         m->transparent = transparent;
         m->twoSided = twoSided;
         m->texture = new uint8_t[size_t(w) * h];

@@ -18,7 +18,7 @@ struct Pipeline : SceneFixture {
 
 TEST(Projection, PositionsAreTruncatedTowardZero) {
     Pipeline p;
-    Mesh* m = p.triangle({10, -5, 100}, {-10, 5, 100}, {-30, -40, 100}, p.solid(0, 0));
+    Mesh* m = p.triangle({10, -5, 100}, {-10, 5, 100}, {-30, -40, 100}, p.solid(kNoShading, 0));
     render(*p.camera);
     ASSERT_EQ(m->inView, 1);
     EXPECT_EQ(m->vertices[0].screenX, 38);  // 6.4
@@ -34,7 +34,7 @@ TEST(Projection, NearLimitDropsTheWholeFace) {
         Pipeline p;
         // The near corner is shared by a second face, which must go as well.
         Mesh* m = p.mesh({{0, 0, z}, {-30, 30, 100}, {30, 30, 100}, {30, -30, 100}},
-                         {{{0, 1, 2}, p.solid(0, 0)}, {{0, 2, 3}, p.solid(0, 0)}});
+                         {{{0, 1, 2}, p.solid(kNoShading, 0)}, {{0, 2, 3}, p.solid(kNoShading, 0)}});
         render(*p.camera);
         ASSERT_EQ(m->inView, 1);
         EXPECT_EQ(m->vertices[0].projected, projected);
@@ -67,7 +67,7 @@ TEST(Projection, BackFacesAndFacesOffTheBufferAreDropped) {
     for (const CullCase& c : cases) {
         SCOPED_TRACE(c.what);
         Pipeline p;
-        Mesh* m = p.triangle(c.a, c.b, c.c, p.solid(0, 0, c.twoSided));
+        Mesh* m = p.triangle(c.a, c.b, c.c, p.solid(kNoShading, 0, c.twoSided));
         render(*p.camera);
         ASSERT_EQ(m->inView, 1);
         EXPECT_EQ(m->faces[0].visible, c.visible);
@@ -99,7 +99,7 @@ TEST(ViewTest, SphereAgainstTheNinetyDegreePyramid) {
 TEST(ViewTest, DisabledNodeHidesMeshesThatAreInView) {
     Pipeline p;
     SceneNode* group = new SceneNode(&p.world, "group", nullptr);
-    Mesh* m = p.triangle({-30, -30, 100}, {-30, 30, 100}, {30, 30, 100}, p.solid(0, 0), group);
+    Mesh* m = p.triangle({-30, -30, 100}, {-30, 30, 100}, {30, 30, 100}, p.solid(kNoShading, 0), group);
     render(*p.camera);
     EXPECT_EQ(m->inView, 1);
     std::fill(p.pixels.begin(), p.pixels.end(), 0);
@@ -114,7 +114,7 @@ TEST(ViewTest, DisabledNodeHidesMeshesThatAreInView) {
 TEST(ViewTest, BoundsFollowTheChildren) {
     Pipeline p;
     SceneNode* group = new SceneNode(&p.world, "group", nullptr);
-    Mesh* m = p.triangle({0, 0, 5}, {3, 4, 0}, {0, 0, 0}, p.solid(0, 0), group);  // radius 5
+    Mesh* m = p.triangle({0, 0, 5}, {3, 4, 0}, {0, 0, 0}, p.solid(kNoShading, 0), group);  // radius 5
     m->setLocal(translation(0, 0, 100));
     render(*p.camera);
     EXPECT_FLOAT_EQ(group->boundRadius, 105.0f);
@@ -129,7 +129,7 @@ TEST(ViewTest, CameraFollowsItsMovingParent) {
     Pipeline p;
     SceneNode* rig = new SceneNode(&p.world, "rig", nullptr);
     p.camera->setParent(rig);
-    Mesh* m = p.triangle({-30, -30, 100}, {-30, 30, 100}, {30, 30, 100}, p.solid(0, 0));
+    Mesh* m = p.triangle({-30, -30, 100}, {-30, 30, 100}, {30, 30, 100}, p.solid(kNoShading, 0));
     for (float back : {0.0f, 50.0f, 120.0f}) {
         rig->setLocal(translation(0, 0, -back));
         render(*p.camera);
@@ -146,7 +146,7 @@ TEST(Lighting, LightUnderAnUnseenParentKeepsLighting) {
     Pipeline p;
     Mesh* m = facingTriangle(p, 1);
     SceneNode* arm = new SceneNode(&p.world, "arm", nullptr);
-    new Light(&p.world, "sun", arm, 0);  // shines along the arm's +Z
+    new Light(&p.world, "sun", arm, kDirectionalLight);  // shines along the arm's +Z
     const std::pair<float, float> turns[] = {{0.0f, 1.0f}, {float(M_PI / 3), 0.5f}, {float(M_PI / 2), 0.0f}};
     for (auto [angle, light] : turns) {
         Matrix turn;
@@ -163,7 +163,7 @@ TEST(Lighting, LightUnderAnUnseenParentKeepsLighting) {
 TEST(Lighting, DirectionalAndPointContributions) {
     Pipeline p;
     Mesh* m = facingTriangle(p, 1);
-    Light* lamp = new Light(&p.world, "lamp", nullptr, 1);
+    Light* lamp = new Light(&p.world, "lamp", nullptr, kPointLight);
     lamp->setLocal(translation(0, 0, 50));  // centroid (-10, 10, 100) is 51.96 away, 50 of it along z
     render(*p.camera);
     EXPECT_NEAR(m->faces[0].n[0]->light, 50.0 / std::sqrt(2700.0), 1e-6);
@@ -173,7 +173,7 @@ TEST(Lighting, DirectionalAndPointContributions) {
     lamp->lightType = 7;  // unknown types give nothing
     render(*p.camera);
     EXPECT_EQ(m->faces[0].n[0]->light, 0.0f);
-    lamp->lightType = 1;
+    lamp->lightType = kPointLight;
     lamp->setLocal(translation(0, 0, 200));  // behind the face: no negative light
     render(*p.camera);
     EXPECT_EQ(m->faces[0].n[0]->light, 0.0f);
@@ -197,7 +197,7 @@ TEST(Lighting, OnlyNormalsOfVisibleFacesAreLit) {
     Pipeline p;
     // Face 0 looks at the camera, face 1 (same plane, reversed) away from it.
     Mesh* m = p.mesh({{-30, -30, 100}, {-30, 30, 100}, {30, 30, 100}},
-                     {{{0, 1, 2}, p.solid(1, 0, 0)}, {{0, 2, 1}, p.solid(1, 0, 0)}});
+                     {{{0, 1, 2}, p.solid(kFlatShading, 0, 0)}, {{0, 2, 1}, p.solid(kFlatShading, 0, 0)}});
     m->faces[1].n[0]->light = 0.25f;
     p.world.ambient = 0.5f;
     render(*p.camera);
@@ -211,8 +211,8 @@ TEST(Lighting, OnlyNormalsOfVisibleFacesAreLit) {
 TEST(Lighting, PrelightThenLightsRemovedGivesTheBakedValues) {
     Pipeline p;
     Mesh* m = p.mesh({{-30, -30, 100}, {-30, 30, 100}, {30, 30, 100}, {30, -30, 100}},
-                     {{{0, 1, 2}, p.solid(2, 0)}, {{0, 2, 3}, p.solid(2, 0)}});
-    Light* lamp = new Light(&p.world, "lamp", nullptr, 1);
+                     {{{0, 1, 2}, p.solid(kGouraudShading, 0)}, {{0, 2, 3}, p.solid(kGouraudShading, 0)}});
+    Light* lamp = new Light(&p.world, "lamp", nullptr, kPointLight);
     lamp->setLocal(translation(20, -10, 40));
     p.world.ambient = 0.1f;
     prelight(p.world);

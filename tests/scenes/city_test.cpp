@@ -152,7 +152,7 @@ TEST(CityRotor, GathersTheRotorMeshesOnly) {
     SceneNode* chopper = new SceneNode(&world, nullptr, nullptr);
     SceneNode* rotor = new SceneNode(&world, nullptr, chopper);
     for (const char* name : {"CH_body", "CH_prop", "CH_p", "CH_prhub", "ch_prop"}) new Mesh(&world, name, chopper);
-    Light* lamp = new Light(&world, "CH_prlamp", chopper, 1);
+    Light* lamp = new Light(&world, "CH_prlamp", chopper, kPointLight);
     SceneNode* group = new SceneNode(&world, "CH_prgroup", chopper);
     Mesh* nested = new Mesh(&world, "CH_prdeep", group);
 
