@@ -119,6 +119,42 @@ TEST(Fillers, TextureCoordinatesWrapAtThePowerOfTwo) {
 
 enum class TextureFiller { flat, gouraud };
 
+// Negative coordinates wrap in both directions, through both texture fillers, for power-of-two
+// widths and others. Pixel (x, y) samples texel (x - 1 - 37, y - 6), taken modulo the wrap.
+TEST(Fillers, NegativeTextureCoordinatesWrapInBothDirections) {
+    struct WrapCase {
+        int width, height, wrapU, wrapV;
+    };
+    for (TextureFiller filler : {TextureFiller::flat, TextureFiller::gouraud}) {
+        for (WrapCase c : {WrapCase{16, 4, 16, 4}, WrapCase{20, 5, 16, 4}, WrapCase{256, 8, 256, 8}}) {
+            SCOPED_TRACE(c.width);
+            FillerFixture f(200, 8);
+            auto texel = [&](int col, int line) {
+                return col < c.wrapU && line < c.wrapV ? 1 + (col + 3 * line) % 7 : 0;
+            };
+            f.texture(c.width, c.height, texel);
+            f.material.colorMap = makeTellingColorMap();
+            f.material.shadingModel = filler == TextureFiller::flat ? 0 : 2;
+            f.corners({{{0, 0}, {200, 0}, {0, 8}}});
+            f.uvs({{{-37, -6}, {163, -6}, {-37, 2}}});
+            f.lights(1.0f, 1.0f, 1.0f);
+            if (filler == TextureFiller::flat) {
+                fillTextureFlat(f.face, *f.camera);
+            } else {
+                fillTextureGouraud(f.face, *f.camera);
+            }
+            auto wrap = [](int value, int period) { return ((value % period) + period) % period; };
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 200; ++x) {
+                    const bool inside = x >= 1 && x <= std::min(199, 200 - 25 * y);
+                    const int expected = 31 * 8 + texel(wrap(x - 38, c.wrapU), wrap(y - 6, c.wrapV));
+                    ASSERT_EQ(f.at(x, y), inside ? expected : background) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 struct RowCase {
     const char* what;
     TextureFiller filler;
