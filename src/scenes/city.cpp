@@ -42,6 +42,7 @@ struct City {
     Path carPath;
     Palette palette;
     Palette work{256};
+    WaterSurface water;  // on the texture of the world's "water" material
 
     explicit City(Screen& screen)
         : rig(new SceneNode(&world, nullptr, nullptr)),
@@ -56,7 +57,7 @@ void build(City& city) {
     loadMaterials(&world, "city.mcf");
     city.palette.load("city.bpl");
     world.ambient = 0.2f;
-    initWaterMaterial(world.findMaterial("water"), city.palette);
+    initWaterMaterial(city.water, world.findMaterial("water"), city.palette);
     city.car = new SceneNode(&world, nullptr, nullptr);
     city.truck = new SceneNode(&world, nullptr, nullptr);
     city.chopper = new SceneNode(&world, nullptr, city.rig);
@@ -98,7 +99,7 @@ void firstFlight(Screen& screen, City& city) {
         stepChopper(city.chopperPath, *city.chopper, *city.rotor, elapsed, int(rate));
         stepCar(city.carPath, *city.car, elapsed, int(rate));
         clearScreen(screen);
-        updateWater();
+        updateWater(city.water);
         render(*city.camera);
         presentScreen(screen);
     }

@@ -7,8 +7,6 @@
 
 namespace {
 
-Fountain jet{};
-
 constexpr int kGravity = 8000;  // 1/256 pixel per second squared
 
 void emit(FountainParticle& p, const int* ramp) {
@@ -23,9 +21,8 @@ void emit(FountainParticle& p, const int* ramp) {
 
 void seedFountain(Fountain& fountain, const Palette& palette) {
     for (int i = 0; i < 64; i++) fountain.ramp[i] = palette.nearest(RGB{0, 0, uint8_t(4 * i)});
-    for (int i = 0; i < kFountainParticles; i++) {
-        FountainParticle& p = fountain.particles[i];
-        p = FountainParticle{};
+    fountain.particles.assign(kFountainParticles, FountainParticle{});
+    for (FountainParticle& p : fountain.particles) {
         p.colour = -1;
         p.emitTime = ((demo::random() % 1000) * 100) / 1000;
     }
@@ -34,8 +31,7 @@ void seedFountain(Fountain& fountain, const Palette& palette) {
 
 void moveParticles(Fountain& fountain, int now) {
     const int dt = now - fountain.prevClock;
-    for (int i = 0; i < kFountainParticles; i++) {
-        FountainParticle& p = fountain.particles[i];
+    for (FountainParticle& p : fountain.particles) {
         if (p.colour == -1) {
             // A particle emitted now starts moving at the next update.
             if (uint32_t(p.emitTime) < uint32_t(now)) emit(p, fountain.ramp);
@@ -54,8 +50,7 @@ void moveParticles(Fountain& fountain, int now) {
 }
 
 void drawParticles(const Fountain& fountain, Screen& screen, int x, int y) {
-    for (int i = 0; i < kFountainParticles; i++) {
-        const FountainParticle& p = fountain.particles[i];
+    for (const FountainParticle& p : fountain.particles) {
         if (p.colour == -1) continue;
         const int row = y + (p.py >> 8) + (p.pz >> 8);
         const int column = x + (p.px >> 8);
@@ -64,18 +59,16 @@ void drawParticles(const Fountain& fountain, Screen& screen, int x, int y) {
     }
 }
 
-void startFountain(Screen&, const Palette& palette) {
-    jet.particles = new FountainParticle[kFountainParticles];
+void startFountain(Fountain& jet, const Palette& palette) {
     seedFountain(jet, palette);
     jet.startClock = demo::clock();
 }
 
-void updateFountain(Screen& screen, int x, int y) {
+void updateFountain(Fountain& jet, Screen& screen, int x, int y) {
     moveParticles(jet, demo::clock() - jet.startClock);
     drawParticles(jet, screen, x, y);
 }
 
-void stopFountain() {
-    delete[] jet.particles;
-    jet.particles = nullptr;
+void stopFountain(Fountain& jet) {
+    jet.particles = std::vector<FountainParticle>();
 }

@@ -3,6 +3,7 @@
 // pulled down again and re-emitted when they fall below it, drawn as single pixels over the
 // rendered frame. Runs on clock time, so a gap between updates is covered in one step.
 #include <cstdint>
+#include <vector>
 
 struct Palette;
 struct Screen;
@@ -16,21 +17,23 @@ struct FountainParticle {
     int emitTime;      // fountain time after which a waiting particle is emitted (unsigned)
 };
 
+// The park's jet, a value of the park's flight: particles only between start and stop.
 struct Fountain {
-    int ramp[64];                   // black to blue, nearest palette entries
-    FountainParticle* particles;    // kFountainParticles, owned between start and stop
-    int startClock;
-    int prevClock;                  // fountain time of the last update
+    int ramp[64] = {};                        // black to blue, nearest palette entries
+    std::vector<FountainParticle> particles;  // kFountainParticles while running, else none
+    int startClock = 0;
+    int prevClock = 0;                        // fountain time of the last update
 };
 
-// The program's jet: allocated and seeded by startFountain, advanced and drawn at (x, y) by
-// updateFountain, freed by stopFountain.
-void startFountain(Screen& screen, const Palette& palette);
-void updateFountain(Screen& screen, int x, int y);
-void stopFountain();
+// Seeds the particles and starts the fountain's clock; updateFountain advances and draws them
+// at (x, y); stopFountain frees them.
+void startFountain(Fountain& jet, const Palette& palette);
+void updateFountain(Fountain& jet, Screen& screen, int x, int y);
+void stopFountain(Fountain& jet);
 
 // The parts of the above that do not read the clock, for `fountain`.
-// Ramp and particles, all waiting, emitted during the first second; one random number each.
+// Ramp and kFountainParticles particles, all waiting, emitted during the first second; one
+// random number each.
 void seedFountain(Fountain& fountain, const Palette& palette);
 // Emits, moves and lands every particle for fountain time `now`; then prevClock = now.
 void moveParticles(Fountain& fountain, int now);

@@ -45,8 +45,9 @@ Mesh* findFountain(const World& world) {
 
 // The flight with its fades, the water and the fountain jet.
 void flyThrough(Screen& screen, World& world, Camera& camera, const Path& path, const Palette& palette,
-                Palette& work) {
+                Palette& work, const WaterSurface& water) {
     Mesh* fountainMesh = findFountain(world);
+    Fountain jet;
     bool fountainActive = false;
     const uint32_t rate = uint32_t(screen.frameRate);
     // A path without keys has no flight.
@@ -69,23 +70,22 @@ void flyThrough(Screen& screen, World& world, Camera& camera, const Path& path, 
         path.evaluate(float(elapsed) / float(rate), pose);
         camera.setLocal(pose);
         clearScreen(screen);
-        updateWater();
+        updateWater(water);
         render(camera);
         if (elapsed < 30 * rate) {
             if (!fountainActive && fountainMesh) {
-                startFountain(screen, palette);  // drawn from the next frame on
+                startFountain(jet, palette);  // drawn from the next frame on
                 fountainActive = true;
             } else if (fountainActive && fountainMesh->inView) {
                 const Vertex& nozzle = fountainMesh->vertices[kFountainNozzle];
-                updateFountain(screen, nozzle.screenX, nozzle.screenY);
+                updateFountain(jet, screen, nozzle.screenX, nozzle.screenY);
             }
         } else if (fountainActive) {
-            stopFountain();
+            stopFountain(jet);
             fountainActive = false;
         }
         presentScreen(screen);
     }
-    if (fountainActive) stopFountain();
 }
 
 }  // namespace
@@ -101,9 +101,10 @@ void parkScene(Screen& screen) {
     buildPark(world);
     Path path;
     path.load("park1.pth");
-    initWaterMaterial(world.findMaterial("water"), palette);
+    WaterSurface water;
+    initWaterMaterial(water, world.findMaterial("water"), palette);
     clearScreen(screen);
-    flyThrough(screen, world, *camera, path, palette, work);
+    flyThrough(screen, world, *camera, path, palette, work, water);
     noteScene("ball");
     ballScene(screen);
 }

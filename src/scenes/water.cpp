@@ -8,8 +8,6 @@
 
 namespace {
 
-WaterSurface surface;
-
 constexpr double kPi = 3.141592654;
 
 }  // namespace
@@ -45,25 +43,25 @@ void drawWater(const WaterSurface& water, int t) {
     }
 }
 
-void initWater(uint8_t* texture, int size, const Palette& palette) {
+void initWater(WaterSurface& water, uint8_t* texture, int size, const Palette& palette) {
     if (!texture || size < 1 || size > 256) {
-        surface = WaterSurface{};
+        water = WaterSurface{};
         return;
     }
-    setupWater(surface, texture, size, palette);
-    surface.startClock = demo::clock();
-    updateWater();
+    setupWater(water, texture, size, palette);
+    water.startClock = demo::clock();
+    updateWater(water);
 }
 
-void initWaterMaterial(const Material* material, const Palette& palette) {
+void initWaterMaterial(WaterSurface& water, const Material* material, const Palette& palette) {
     if (!material || material->textureWidth < kWaterSize || material->textureHeight < kWaterSize) {
-        initWater(nullptr, 0, palette);
+        initWater(water, nullptr, 0, palette);
         return;
     }
-    initWater(material->texture, kWaterSize, palette);
+    initWater(water, material->texture, kWaterSize, palette);
 }
 
-void updateWater() {
-    if (surface.size == 0) return;
-    drawWater(surface, demo::clock() - surface.startClock);
+void updateWater(const WaterSurface& water) {
+    if (water.size == 0) return;
+    drawWater(water, demo::clock() - water.startClock);
 }

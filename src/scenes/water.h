@@ -1,11 +1,13 @@
 #pragma once
 // The animated water of the city's canals and the park's pond: two crossed sine waves written
 // into the texture of the scene's "water" material once per frame, on a black-to-blue ramp of
-// the scene's palette. One surface for the whole program: the park starts it again on its own
-// texture, and the city's water then keeps its last waves.
+// the scene's palette. Each scene owns its surface beside the world that owns the texture, so
+// a surface never outlives its texture; the city's water keeps its last waves while the park
+// runs, since nothing updates it then.
 //
-//     initWaterMaterial(world.findMaterial("water"), palette);   // once, at set-up
-//     updateWater();                                             // each frame, before render
+//     WaterSurface water;
+//     initWaterMaterial(water, world.findMaterial("water"), palette);   // once, at set-up
+//     updateWater(water);                                               // each frame, before render
 #include <cstdint>
 
 struct Material;
@@ -24,17 +26,17 @@ struct WaterSurface {
 
 // Starts the waves on `texture` (size x size texels) with the blues nearest in `palette`, and
 // draws them once. A null texture or a size outside 1..256 turns the surface off instead.
-void initWater(uint8_t* texture, int size, const Palette& palette);
+void initWater(WaterSurface& water, uint8_t* texture, int size, const Palette& palette);
 
 // The scenes' call: initWater on the texture of `material`, kWaterSize. A missing material, or
 // one whose texture is smaller than kWaterSize x kWaterSize, turns the surface off, so that
 // content without proper water can never make the waves write past a texture.
-void initWaterMaterial(const Material* material, const Palette& palette);
+void initWaterMaterial(WaterSurface& water, const Material* material, const Palette& palette);
 
 // Rewrites the texture for the current clock time; does nothing while the surface is off.
-void updateWater();
+void updateWater(const WaterSurface& water);
 
 // The tables of initWater, without the clock: `wave` for `size`, `blue` from `palette`.
-void setupWater(WaterSurface& surface, uint8_t* texture, int size, const Palette& palette);
-// The waves `t` hundredths of a second after the start, written into surface.texture.
-void drawWater(const WaterSurface& surface, int t);
+void setupWater(WaterSurface& water, uint8_t* texture, int size, const Palette& palette);
+// The waves `t` hundredths of a second after the start, written into water.texture.
+void drawWater(const WaterSurface& water, int t);

@@ -18,7 +18,7 @@ namespace {
 float angleOf(int r) { return float((r % 1000) * 2.0 * 3.141592654 / 1000.0); }
 
 TEST(BallSpots, StartDrawsGoalDiscardThenFirstSegment) {
-    test::RandomModel model = test::RandomModel::caughtUp();
+    test::RandomModel model = test::RandomModel::fromPowerOn();
     LightSpot spot;
     startSpot(spot);
     const float gx = angleOf(model.next()), gy = angleOf(model.next());

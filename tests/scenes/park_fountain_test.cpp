@@ -2,7 +2,6 @@
 // the integer steps of one update, and where particles are drawn.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 #include "gfx2d/palette.h"
@@ -14,18 +13,18 @@ namespace {
 
 struct FountainFixture : testing::Test {
     Palette palette{256};
-    std::unique_ptr<FountainParticle[]> particles{new FountainParticle[kFountainParticles]};
-    Fountain fountain{};
+    Fountain fountain;
+    std::vector<FountainParticle>& particles = fountain.particles;
 
     FountainFixture() {
         for (int i = 0; i < 256; i++) *palette.entry(i) = RGB{uint8_t(i), uint8_t(i), uint8_t(i)};
-        fountain.particles = particles.get();
     }
 };
 
 TEST_F(FountainFixture, SeedingDrawsOneEmitTimePerParticleInOrder) {
-    test::RandomModel model = test::RandomModel::caughtUp();
+    test::RandomModel model = test::RandomModel::fromPowerOn();
     seedFountain(fountain, palette);
+    ASSERT_EQ(particles.size(), size_t(kFountainParticles));
     for (int i = 0; i < 64; i++) EXPECT_EQ(fountain.ramp[i], palette.nearest(RGB{0, 0, uint8_t(4 * i)}));
     for (int i = 0; i < kFountainParticles; i++) {
         ASSERT_EQ(particles[i].colour, -1) << i;
@@ -43,7 +42,7 @@ TEST_F(FountainFixture, EmissionDrawsFourNumbersPerDueParticle) {
     for (int i = 0; i < kFountainParticles; i++)
         if (uint32_t(particles[i].emitTime) < 40u) due.push_back(i);
     ASSERT_GT(due.size(), 100u);
-    test::RandomModel model = test::RandomModel::caughtUp();
+    test::RandomModel model = test::RandomModel::fromPowerOn();
     moveParticles(fountain, 40);
     size_t next = 0;
     for (int i = 0; i < kFountainParticles; i++) {
@@ -79,7 +78,7 @@ TEST_F(FountainFixture, FlightStepsTruncateTowardZeroAndLandingDrawsOnce) {
 
     // A long gap (the fountain out of view) is one step: a falling particle lands in it.
     particles[0].vz = 3000;
-    test::RandomModel model = test::RandomModel::caughtUp();
+    test::RandomModel model = test::RandomModel::fromPowerOn();
     moveParticles(fountain, 400);  // pz = -4399 + 293 x 3000 / 100 > 0
     EXPECT_EQ(particles[0].colour, -1);
     EXPECT_EQ(particles[0].emitTime, ((model.next() % 1000) * 500) / 1000);
@@ -105,6 +104,24 @@ TEST_F(FountainFixture, ParticlesAreDrawnAtTheirPixelWhenOnScreen) {
     expected[3 * 20 + 6] = 9;
     expected[5 * 20 + 19] = 9;
     EXPECT_EQ(pixels, expected);
+}
+
+// After stopFountain the jet holds no particles: updates draw no numbers and no pixels.
+TEST_F(FountainFixture, StoppedJetFreesItsParticlesAndDoesNothing) {
+    seedFountain(fountain, palette);
+    moveParticles(fountain, 40);
+    stopFountain(fountain);
+    EXPECT_EQ(particles.capacity(), 0u);
+    std::vector<uint8_t> pixels(20 * 10, 0);
+    Screen screen{};
+    screen.width = 20;
+    screen.height = 10;
+    screen.buffer = pixels.data();
+    test::RandomModel model = test::RandomModel::fromPowerOn();
+    moveParticles(fountain, 400);
+    drawParticles(fountain, screen, 5, 5);
+    EXPECT_EQ(pixels, std::vector<uint8_t>(20 * 10, 0));
+    EXPECT_EQ(model.next(), demo::random());
 }
 
 }  // namespace

@@ -95,23 +95,31 @@ TEST(WaterWaves, UseBlues0To30) {
     EXPECT_TRUE(seen[w.blue[30]]);
 }
 
-// Content without proper water turns the surface off: later updates write nothing.
+// Content without proper water turns the surface off, also one that was running on another
+// texture: later updates write nothing, neither there nor into the small texture.
 TEST(WaterMaterial, MissingOrSmallTextureTurnsTheSurfaceOff) {
     BluePalette p;
-    initWaterMaterial(nullptr, p.palette);
-    updateWater();
+    std::vector<uint8_t> earlier(32 * 32, 7);
     Material small(nullptr, "water");
     small.texture = new uint8_t[16 * 32];
     std::fill(small.texture, small.texture + 16 * 32, 7);
     small.textureWidth = 32;
     small.textureHeight = 16;
-    initWaterMaterial(&small, p.palette);
-    updateWater();
-    for (int i = 0; i < 16 * 32; i++) ASSERT_EQ(small.texture[i], 7) << i;
-    initWater(small.texture, 0, p.palette);
-    initWater(small.texture, 257, p.palette);
-    updateWater();
-    for (int i = 0; i < 16 * 32; i++) ASSERT_EQ(small.texture[i], 7) << i;
+    const auto turnsOff = [&](const char* what, auto init) {
+        WaterSurface water;
+        setupWater(water, earlier.data(), 32, p.palette);
+        init(water);
+        EXPECT_EQ(water.texture, nullptr) << what;
+        EXPECT_EQ(water.size, 0) << what;
+        updateWater(water);
+        for (int i = 0; i < 32 * 32; i++) ASSERT_EQ(earlier[i], 7) << what << " " << i;
+        for (int i = 0; i < 16 * 32; i++) ASSERT_EQ(small.texture[i], 7) << what << " " << i;
+    };
+    turnsOff("no material", [&](WaterSurface& w) { initWaterMaterial(w, nullptr, p.palette); });
+    turnsOff("16 rows", [&](WaterSurface& w) { initWaterMaterial(w, &small, p.palette); });
+    turnsOff("size 0", [&](WaterSurface& w) { initWater(w, small.texture, 0, p.palette); });
+    turnsOff("size 257", [&](WaterSurface& w) { initWater(w, small.texture, 257, p.palette); });
+    turnsOff("no texture", [&](WaterSurface& w) { initWater(w, nullptr, 32, p.palette); });
 }
 
 }  // namespace
