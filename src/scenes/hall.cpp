@@ -148,12 +148,12 @@ void hallScene(Screen& screen) {
     Palette palette;
     Palette work(256);
 
-    // The big screen's material: last frame at half size, through row 31 of the hall's map.
+    // The big screen's material: last frame at half size, through row 31 of the hall's map. Its
+    // texture is its own, as a loaded one is, and goes with the world.
     Material* canvas = new Material(&world, nullptr);
     const int cw = hallCanvasExtent(screen.width / 2);
     const int ch = hallCanvasExtent(screen.height / 2);
-    uint8_t* canvasBuffer = new uint8_t[size_t(cw) * size_t(ch)]();
-    canvas->texture = canvasBuffer;
+    canvas->texture = new uint8_t[size_t(cw) * size_t(ch)]();
     canvas->textureWidth = cw;
     canvas->textureHeight = ch;
     loadColorMap(&world, "dunhall.cmp");
@@ -190,10 +190,6 @@ void hallScene(Screen& screen) {
         render(*camera);
         greetings.frame(screen, elapsed);
         presentScreen(screen);
-        copyCanvas(screen, canvasBuffer, cw, ch);
+        copyCanvas(screen, canvas->texture, cw, ch);
     }
-
-    // The buffer is the scene's; the material must not free it again with the world.
-    canvas->texture = nullptr;
-    delete[] canvasBuffer;
 }
