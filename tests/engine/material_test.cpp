@@ -7,6 +7,7 @@
 #include "engine/color_map.h"
 #include "engine/material.h"
 #include "engine/world.h"
+#include "live_allocations.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -199,8 +200,9 @@ TEST_F(MaterialFiles, ColourMapLookupUsesThePlainNameFirst) {
 }
 
 TEST(Material, SharedTexturesAndMapsOutliveTheFirstOwner) {
-    // Under the sanitizer build a premature free shows as use-after-free, a missing one as a leak.
+    // A premature free shows as use-after-free under the sanitizer build, a missing one in the count.
     World world;
+    const long before = test::liveAllocations();
     Material* a = new Material(&world, "a");
     Material* b = new Material(&world, "b");
     ColorMap* map = new ColorMap(&world, "map");
@@ -218,17 +220,24 @@ TEST(Material, SharedTexturesAndMapsOutliveTheFirstOwner) {
     loose->texture = new uint8_t[4];
     loose->colorMap = new ColorMap(nullptr, "loose map");
     delete loose;
+    EXPECT_EQ(test::liveAllocations(), before);
 }
 
-// Nothing to look at afterwards: a leak (under LeakSanitizer) or a map freed twice (the used map
-// goes with its material, the unused one with the world) is what fails it.
+// Everything made for a world goes with it: materials, their textures, the colour map a material
+// uses and the one none uses (each freed once: the used map goes with its material, the unused
+// one with the world), nameless materials too.
 TEST(Material, WorldDestructorFreesMaterialsTexturesAndMaps) {
-    World world;
-    Material* m = new Material(&world, "m");
-    m->texture = new uint8_t[8];
-    m->colorMap = new ColorMap(&world, "used");
-    new ColorMap(&world, "unused");
-    new Material(&world, nullptr);
+    const long before = test::liveAllocations();
+    {
+        World world;
+        Material* m = new Material(&world, "m");
+        m->texture = new uint8_t[8];
+        m->colorMap = new ColorMap(&world, "used");
+        new ColorMap(&world, "unused");
+        Material* nameless = new Material(&world, nullptr);
+        nameless->texture = new uint8_t[4];
+    }
+    EXPECT_EQ(test::liveAllocations(), before);
 }
 
 }  // namespace
