@@ -8,7 +8,7 @@
 
 #include "gfx2d/palette.h"
 #include "gfx2d/text_overlay.h"
-#include "video/screen.h"
+#include "records/screen.h"
 
 namespace {
 

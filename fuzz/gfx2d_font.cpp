@@ -5,7 +5,7 @@
 
 #include "fuzz_file.h"
 #include "gfx2d/font.h"
-#include "video/screen.h"
+#include "records/screen.h"
 
 namespace {
 

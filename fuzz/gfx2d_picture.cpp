@@ -5,7 +5,7 @@
 
 #include "fuzz_file.h"
 #include "gfx2d/picture.h"
-#include "video/screen.h"
+#include "records/screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = writeFuzzFile(".raw", data, size);

@@ -8,9 +8,9 @@
 #include "fuzz_file.h"
 #include "gfx2d/font.h"
 #include "pack/pack_file.h"
+#include "records/screen.h"
 #include "scenes/end_screens.h"
 #include "scenes/hall.h"
-#include "video/screen.h"
 
 namespace {
 

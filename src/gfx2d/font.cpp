@@ -4,7 +4,7 @@
 
 #include "gfx2d/palette.h"
 #include "gfx2d/picture.h"
-#include "video/screen.h"
+#include "records/screen.h"
 
 Font font;
 

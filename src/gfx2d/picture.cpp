@@ -5,7 +5,7 @@
 #include <new>
 
 #include "pack/pack_file.h"
-#include "video/screen.h"
+#include "records/screen.h"
 
 Picture::~Picture() { delete[] pixels; }
 

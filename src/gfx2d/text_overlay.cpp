@@ -1,7 +1,7 @@
 #include "gfx2d/text_overlay.h"
 
 #include "gfx2d/palette.h"
-#include "video/screen.h"
+#include "records/screen.h"
 
 uint8_t whitenTable[32][256];
 

@@ -1,7 +1,7 @@
 #pragma once
 // The demo's use of the sound kit: start-up and close, the music modules, and the
 // screen-synchronised timer that drives the frame counter.
-#include "music/options.h"
+#include "records/options.h"
 #include "sound/kit.h"
 
 // Defaults, then the set-up menus (asked for, or when detection finds nothing), mono output,

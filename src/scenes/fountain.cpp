@@ -1,9 +1,9 @@
 #include "scenes/fountain.h"
 
 #include "gfx2d/palette.h"
+#include "records/screen.h"
 #include "shell/clock.h"
 #include "shell/random.h"
-#include "video/screen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "video/screen.h"
+#include "records/screen.h"
 
 void tileBackground(Screen& screen, const TileImage& image) {
     if (image.width <= 0 || image.height <= 0) return;  // no picture: the buffer stays as it is

@@ -2,6 +2,7 @@
 
 #include "music/music.h"
 #include "platform/dos.h"
+#include "video/display.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the sound kit's refresh timer advances 70 times per nominal second.
 #include <cstdint>
 
-#include "video/screen.h"
+#include "records/screen.h"
 
 // Busy wait of about n seconds on the DOS time of day.
 void waitSeconds(int n);

@@ -1,10 +1,13 @@
 #pragma once
 // The display: mode choice and setting, the back buffer, presenting it, the DAC upload and the
 // return to text mode with the closing text screen.
-#include "music/options.h"
-#include "video/screen.h"
+#include "records/options.h"
+#include "records/screen.h"
 
 struct Palette;
+
+// The program's one screen, zeroed until initDisplay fills it.
+extern Screen screen;
 
 // Sets a VESA mode of 640x480..800x600 (smallest area, first listed on ties) when asked for and
 // available, else VGA 320x200, and fills `screen`. A failing mode set ends the program.

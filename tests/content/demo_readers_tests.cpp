@@ -11,7 +11,7 @@
 #include "gfx2d/picture.h"
 #include "pack/archive.h"
 #include "packer/archive_writer.h"
-#include "video/screen.h"
+#include "records/screen.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "gfx2d/palette.h"
+#include "records/screen.h"
 #include "support/temp_dir.h"
-#include "video/screen.h"
 
 namespace gfx2dtest {
 

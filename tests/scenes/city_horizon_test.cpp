@@ -16,7 +16,7 @@
 #include "platform/machine.h"
 #include "scene_harness.h"
 #include "scenes/city.h"
-#include "video/screen.h"
+#include "video/display.h"
 
 namespace {
 

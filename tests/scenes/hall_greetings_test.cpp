@@ -12,9 +12,9 @@
 #include "gfx2d/text_overlay.h"
 #include "pack/archive.h"
 #include "packer/archive_writer.h"
+#include "records/screen.h"
 #include "scenes/hall.h"
 #include "support/temp_dir.h"
-#include "video/screen.h"
 
 namespace {
 

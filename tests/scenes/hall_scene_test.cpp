@@ -11,11 +11,11 @@
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/world.h"
+#include "records/screen.h"
 #include "scene_harness.h"
 #include "scenes/hall.h"
 #include "support/png_file.h"
 #include "support/temp_dir.h"
-#include "video/screen.h"
 
 namespace {
 

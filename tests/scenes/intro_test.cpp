@@ -13,6 +13,7 @@
 #include "engine/world.h"
 #include "gfx2d/font.h"
 #include "platform/machine.h"
+#include "records/screen.h"
 #include "render/render.h"
 #include "scene_harness.h"
 #include "scenes/glow_field.h"
@@ -21,7 +22,6 @@
 #include "scenes/tile_image.h"
 #include "support/png_file.h"
 #include "support/temp_dir.h"
-#include "video/screen.h"
 
 namespace {
 

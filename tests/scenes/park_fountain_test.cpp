@@ -6,8 +6,8 @@
 
 #include "gfx2d/palette.h"
 #include "park_random_model.h"
+#include "records/screen.h"
 #include "scenes/fountain.h"
-#include "video/screen.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #endif
 
 #include "platform/clock.h"
+#include "records/screen.h"
 #include "scene_harness.h"
 #include "scenes/wormhole.h"
 #include "support/golden.h"
 #include "support/png_file.h"
 #include "support/temp_dir.h"
-#include "video/screen.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "host/settings.h"
-#include "music/options.h"
 #include "pack/archive.h"
 #include "platform/machine.h"
+#include "records/options.h"
 
 // Powers on with `settings`, installs `hooks`, opens "vantorin.dat" into `archive` (which the
 // caller keeps for the run), sets up sound and display for `options`, starts the frame counter and

@@ -1,6 +1,6 @@
 #pragma once
-// The one display record. Kept apart from the display code so that the 2D layer can draw into
-// it without linking the display.
+// The one display record: the display fills it, the 2D layer and the scenes draw into its
+// buffer, the refresh timer counts in it. The program's one instance is `screen` (video/display.h).
 #include <cstdint>
 
 #include "platform/frame_counter.h"
@@ -17,6 +17,3 @@ struct Screen {
     int frameRate;  // always 70
     pc::FrameCounter frameCount;  // display refreshes since the counter started
 };
-
-// The program's one screen, zeroed until initDisplay fills it.
-extern Screen screen;
