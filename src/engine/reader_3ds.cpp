@@ -20,26 +20,26 @@ void readVertices(ChunkSource& in, Mesh3DS& mesh) {
     list->count = in.u16();
     list->coords.resize(3 * static_cast<size_t>(list->count));
     for (float& c : list->coords) c = in.f32();
-    mesh.vertexList = list.release();
+    mesh.vertexList = std::move(list);
 }
 
-MaterialGroup3DS* readGroup(ChunkSource& in, const Chunk& chunk) {
+MaterialGroup3DS readGroup(ChunkSource& in, const Chunk& chunk) {
     char name[kNameLimit + 1];
     in.name(name, kNameLimit, chunk.end);
-    auto group = new MaterialGroup3DS{name, in.u16(), {}, nullptr};
-    group->faceIndices.resize(static_cast<size_t>(group->faceCount));
-    for (uint16_t& f : group->faceIndices) f = in.u16();
+    MaterialGroup3DS group{name, in.u16(), {}};
+    group.faceIndices.resize(static_cast<size_t>(group.faceCount));
+    for (uint16_t& f : group.faceIndices) f = in.u16();
     return group;
 }
 
-Mapping3DS* readMapping(ChunkSource& in) {
+std::unique_ptr<Mapping3DS> readMapping(ChunkSource& in) {
     auto mapping = std::make_unique<Mapping3DS>();
     for (int i = 0; i < 11; ++i) in.u16();  // map type, tiling, icon position
     readMatrix(in, mapping->matrix);
     in.u32();                                // scaling
     mapping->planWidth = in.f32() * 200.0f;
     mapping->planHeight = in.f32() * 200.0f;
-    return mapping.release();
+    return mapping;
 }
 
 Walk readFaces(ChunkSource& in, const Chunk& chunk, Mesh3DS& mesh) {
@@ -50,12 +50,10 @@ Walk readFaces(ChunkSource& in, const Chunk& chunk, Mesh3DS& mesh) {
         for (int k = 0; k < 3; ++k) list->indices[3 * i + k] = in.u16();
         in.u16();  // edge flags
     }
-    mesh.faceList = list.release();
+    mesh.faceList = std::move(list);
     return in.walk(in.tell(), chunk.end, [&](const Chunk& sub) {
         if (sub.id == chunk3ds::kFaceMaterial) {
-            MaterialGroup3DS* group = readGroup(in, sub);
-            group->next = mesh.groups;
-            mesh.groups = group;
+            mesh.groups.push_back(readGroup(in, sub));
         } else if (sub.id == chunk3ds::kMapping && !mesh.mapping) {
             mesh.mapping = readMapping(in);
         }
@@ -64,23 +62,26 @@ Walk readFaces(ChunkSource& in, const Chunk& chunk, Mesh3DS& mesh) {
 }
 
 // A mesh record, or null when its walk failed or it lacks vertices or faces.
-Walk readMesh(ChunkSource& in, const Chunk& chunk, const char* name, Mesh3DS*& out) {
+Walk readMesh(ChunkSource& in, const Chunk& chunk, const char* name, std::unique_ptr<Mesh3DS>& out) {
     auto mesh = std::make_unique<Mesh3DS>(name);
     Walk w = in.walk(chunk.start + 6, chunk.end, [&](const Chunk& sub) {
         if (sub.id == chunk3ds::kVertexList && !mesh->vertexList) readVertices(in, *mesh);
         else if (sub.id == chunk3ds::kFaceList && !mesh->faceList) return readFaces(in, sub, *mesh);
-        else if (sub.id == chunk3ds::kLocalMatrix && !mesh->matrix) readMatrix(in, *(mesh->matrix = new Matrix));
+        else if (sub.id == chunk3ds::kLocalMatrix && !mesh->matrix) readMatrix(in, *(mesh->matrix = std::make_unique<Matrix>()));
         return Walk::Done;
     });
     out = nullptr;
     if (w == Walk::Failed || !mesh->vertexList || !mesh->faceList) return w;
-    if (!mesh->matrix) identity(*(mesh->matrix = new Matrix));
-    out = mesh.release();
+    if (!mesh->matrix) identity(*(mesh->matrix = std::make_unique<Matrix>()));
+    out = std::move(mesh);
     return w;
 }
 
-Walk readLight(ChunkSource& in, const Chunk& chunk, const char* name, Light3DS*& out) {
-    out = new Light3DS{name, {in.f32(), in.f32(), in.f32()}, 1.0f, nullptr};
+Walk readLight(ChunkSource& in, const Chunk& chunk, const char* name, std::unique_ptr<Light3DS>& out) {
+    out = std::make_unique<Light3DS>();
+    out->name = name;
+    for (float& p : out->position) p = in.f32();
+    out->intensity = 1.0f;
     return in.walk(in.tell(), chunk.end, [&](const Chunk& sub) {
         if (sub.id == chunk3ds::kColourFloat) {
             float r = in.f32(), g = in.f32(), b = in.f32();
@@ -91,17 +92,6 @@ Walk readLight(ChunkSource& in, const Chunk& chunk, const char* name, Light3DS*&
 }
 
 }  // namespace
-
-Mesh3DS::~Mesh3DS() {
-    delete matrix;
-    delete vertexList;
-    delete faceList;
-    delete mapping;
-    while (MaterialGroup3DS* g = groups) {
-        groups = g->next;
-        delete g;
-    }
-}
 
 Reader3DS::~Reader3DS() {
     close();
@@ -120,16 +110,12 @@ void Reader3DS::close() {
 }
 
 void Reader3DS::clear() {
-    while (Mesh3DS* m = meshes) {
-        ZPfprintf(ZPstdout, "Mesh at %p:\n  vertices at %p:\n  faces at %p:\n", static_cast<void*>(m),
-                  static_cast<void*>(m->vertexList), static_cast<void*>(m->faceList));
-        meshes = m->next;
-        delete m;
+    while (std::unique_ptr<Mesh3DS> m = std::move(meshes)) {
+        ZPfprintf(ZPstdout, "Mesh at %p:\n  vertices at %p:\n  faces at %p:\n", static_cast<void*>(m.get()),
+                  static_cast<void*>(m->vertexList.get()), static_cast<void*>(m->faceList.get()));
+        meshes = std::move(m->next);
     }
-    while (Light3DS* l = lights) {
-        lights = l->next;
-        delete l;
-    }
+    while (std::unique_ptr<Light3DS> l = std::move(lights)) lights = std::move(l->next);
 }
 
 int Reader3DS::read() {
@@ -152,19 +138,19 @@ int Reader3DS::read() {
             in.name(name, kNameLimit, object.end);
             return in.walk(in.tell(), object.end, [&](const Chunk& part) {
                 if (part.id == chunk3ds::kTriMesh) {
-                    Mesh3DS* mesh;
+                    std::unique_ptr<Mesh3DS> mesh;
                     Walk result = readMesh(in, part, name, mesh);
                     if (mesh) {
-                        mesh->next = meshes;
-                        meshes = mesh;
+                        mesh->next = std::move(meshes);
+                        meshes = std::move(mesh);
                     }
                     return result;
                 }
                 if (part.id == chunk3ds::kLight) {
-                    Light3DS* light;
+                    std::unique_ptr<Light3DS> light;
                     Walk result = readLight(in, part, name, light);
-                    light->next = lights;
-                    lights = light;
+                    light->next = std::move(lights);
+                    lights = std::move(light);
                     return result;
                 }
                 return Walk::Done;

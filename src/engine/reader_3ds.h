@@ -8,6 +8,7 @@
 //
 // loadModel does exactly that, which is all a scene needs.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,36 +38,34 @@ struct MaterialGroup3DS {
     std::string materialName;
     int faceCount;
     std::vector<uint16_t> faceIndices;
-    MaterialGroup3DS* next;
 };
 
+// The records own what they point at. The lists are chains through `next`, newest first;
+// whoever unlinks a record from its list destroys it, so no destructor walks a long chain.
 struct Mesh3DS {
     std::string name;
-    Matrix* matrix = nullptr;        // identity when the file has none
-    VertexList3DS* vertexList = nullptr;
-    FaceList3DS* faceList = nullptr;
-    Mapping3DS* mapping = nullptr;
-    MaterialGroup3DS* groups = nullptr;  // newest first
-    Mesh3DS* next = nullptr;
+    std::unique_ptr<Matrix> matrix;              // identity when the file has none
+    std::unique_ptr<VertexList3DS> vertexList;
+    std::unique_ptr<FaceList3DS> faceList;
+    std::unique_ptr<Mapping3DS> mapping;
+    std::vector<MaterialGroup3DS> groups;        // in file order
+    std::unique_ptr<Mesh3DS> next;
 
     explicit Mesh3DS(std::string n) : name(std::move(n)) {}
-    Mesh3DS(const Mesh3DS&) = delete;
-    Mesh3DS& operator=(const Mesh3DS&) = delete;
-    ~Mesh3DS();
 };
 
 struct Light3DS {
     std::string name;
     float position[3];
     float intensity;                 // 1.0 unless the light has a colour
-    Light3DS* next;
+    std::unique_ptr<Light3DS> next;
 };
 
 class Reader3DS {
 public:
     PackFile* file = nullptr;
-    Mesh3DS* meshes = nullptr;       // newest first
-    Light3DS* lights = nullptr;      // newest first
+    std::unique_ptr<Mesh3DS> meshes;     // newest first
+    std::unique_ptr<Light3DS> lights;    // newest first
 
     Reader3DS() = default;
     Reader3DS(const Reader3DS&) = delete;

@@ -118,10 +118,8 @@ void applyPlanarMapping(Mesh* mesh, const Mapping3DS& mapping, const Matrix& mes
 void buildMesh(World* world, SceneNode* parent, Mesh3DS& record) {
     Mesh* mesh = new Mesh(world, record.name.c_str(), parent);
     std::vector<int> slot = fillGeometry(mesh, record);
-    delete record.vertexList;
-    record.vertexList = nullptr;
-    delete record.faceList;
-    record.faceList = nullptr;
+    record.vertexList.reset();
+    record.faceList.reset();
     mesh->buildVertexUses();
 
     // The file stores vertices in world space; the node carries the mesh matrix instead.
@@ -133,14 +131,12 @@ void buildMesh(World* world, SceneNode* parent, Mesh3DS& record) {
         transformPoint(mesh->vertices[i].local, p, toMesh);
     }
 
-    // Groups run newest first, so the group that comes first in the file is applied last.
-    while (MaterialGroup3DS* g = record.groups) {
+    // From the last group to the first, so the group that comes first in the file wins.
+    for (auto g = record.groups.rbegin(); g != record.groups.rend(); ++g)
         if (Material* m = world->findMaterial(g->materialName.c_str()))
             for (uint16_t f : g->faceIndices)
                 if (f < slot.size() && slot[f] >= 0) mesh->faces[slot[f]].material = m;
-        record.groups = g->next;
-        delete g;
-    }
+    record.groups.clear();
     Material* fallback = defaultMaterial(world);
     for (int f = 0; f < mesh->faceCount; ++f)
         if (!mesh->faces[f].material) mesh->faces[f].material = fallback;
@@ -157,12 +153,11 @@ void buildMesh(World* world, SceneNode* parent, Mesh3DS& record) {
 
 void Reader3DS::build(World* world, SceneNode* parent) {
     if (!world) return;
-    while (Mesh3DS* record = meshes) {
-        meshes = record->next;
+    while (std::unique_ptr<Mesh3DS> record = std::move(meshes)) {
+        meshes = std::move(record->next);
         buildMesh(world, parent, *record);
-        delete record;
     }
-    for (const Light3DS* record = lights; record; record = record->next) {
+    for (const Light3DS* record = lights.get(); record; record = record->next.get()) {
         Light* light = new Light(world, record->name.c_str(), parent, kPointLight);
         Matrix m;
         identity(m);

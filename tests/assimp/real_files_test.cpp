@@ -151,7 +151,7 @@ struct FileMesh {
 
 std::vector<FileMesh> fileMeshes(const Reader3DS& reader) {
     std::vector<FileMesh> out;
-    for (const Mesh3DS* r = reader.meshes; r; r = r->next) {
+    for (const Mesh3DS* r = reader.meshes.get(); r; r = r->next.get()) {
         FileMesh m;
         for (int i = 0; i < r->vertexList->count; ++i)
             m.coords.push_back({r->vertexList->coords[3 * i], r->vertexList->coords[3 * i + 1], r->vertexList->coords[3 * i + 2]});

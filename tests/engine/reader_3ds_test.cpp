@@ -338,9 +338,9 @@ TEST_F(Read3DS, ReadWithoutFileOrOpenFailure) {
 
 TEST_F(Read3DS, ClearPrintsTheUnbuiltMeshes) {
     read(file(triangleMesh("a") + triangleMesh("b")));
-    const void* newest = reader.meshes;
-    const void* vertices = reader.meshes->vertexList;
-    const void* faceList = reader.meshes->faceList;
+    const void* newest = reader.meshes.get();
+    const void* vertices = reader.meshes->vertexList.get();
+    const void* faceList = reader.meshes->faceList.get();
     ::testing::internal::CaptureStdout();
     reader.clear();
     std::string out = ::testing::internal::GetCapturedStdout();
