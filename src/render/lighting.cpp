@@ -36,17 +36,16 @@ float lightContribution(const Light& light, const Normal& normal) {
 
 void lightMesh(Mesh& mesh, bool force) {
     if (!mesh.inView && !force) return;
-    if (!force) markNeededNormals(mesh);
     const World& world = *mesh.world;
-    for (int i = 0; i < mesh.normalCount; ++i)
-        mesh.normals[i].light = mesh.normals[i].baseLight + world.ambient;
-    for (ListEntry<Light>* e = world.lights.head; e; e = e->next) {
-        for (int i = 0; i < mesh.normalCount; ++i) {
-            Normal& normal = mesh.normals[i];
-            if (force || normal.needsLight) normal.light += lightContribution(*e->item, normal);
-        }
-    }
+    const bool lit = world.lights.head != nullptr;
+    if (lit && !force) markNeededNormals(mesh);
+    // Each normal's sum runs in the lights' list order, as the values demand.
     for (int i = 0; i < mesh.normalCount; ++i) {
-        if (!(mesh.normals[i].light <= 1.0f)) mesh.normals[i].light = 1.0f;
+        Normal& normal = mesh.normals[i];
+        float light = normal.baseLight + world.ambient;
+        if (lit && (force || normal.needsLight)) {
+            for (ListEntry<Light>* e = world.lights.head; e; e = e->next) light += lightContribution(*e->item, normal);
+        }
+        normal.light = light <= 1.0f ? light : 1.0f;
     }
 }

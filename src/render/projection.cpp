@@ -4,6 +4,7 @@
 
 #include "engine/camera.h"
 #include "engine/material.h"
+#include "engine/matrix.h"
 #include "engine/mesh.h"
 #include "render/fixed_point.h"
 
@@ -32,12 +33,10 @@ bool offScreen(const Face& face, int width, int height) {
 }  // namespace
 
 void projectMesh(Mesh& mesh, const Camera& camera) {
-    for (int i = 0; i < mesh.faceCount; ++i) mesh.faces[i].visible = 1;
     for (int i = 0; i < mesh.vertexCount; ++i) {
         Vertex& vertex = mesh.vertices[i];
         if (!(vertex.view.z > nearLimit)) {
             vertex.projected = 0;
-            for (int u = 0; u < vertex.useCount; ++u) vertex.uses[u].face->visible = 0;
             continue;
         }
         const float inv = 1.0f / vertex.view.z;
@@ -47,10 +46,13 @@ void projectMesh(Mesh& mesh, const Camera& camera) {
         vertex.screenY = (camera.height >> 1) + truncToFixedRange(y);
         vertex.projected = 1;
     }
+    // One pass over the faces: most of them are dropped, and the record is larger than a cache line.
     for (int i = 0; i < mesh.faceCount; ++i) {
         Face& face = mesh.faces[i];
         const bool twoSided = face.material && face.material->twoSided;
-        if (face.visible && !twoSided && facesAway(face)) face.visible = 0;
-        if (face.visible && offScreen(face, camera.width, camera.height)) face.visible = 0;
+        const bool kept = face.v[0]->projected && face.v[1]->projected && face.v[2]->projected &&
+                          (twoSided || !facesAway(face)) && !offScreen(face, camera.width, camera.height);
+        face.visible = kept;
+        if (kept) transformPoint(face.viewCentroid, face.centroid, mesh.toView);
     }
 }

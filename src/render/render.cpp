@@ -14,7 +14,6 @@ void render(Camera& camera) {
     for (ListEntry<Mesh>* e = world.meshes.head; e; e = e->next) {
         if (!e->item->inView) continue;
         projectMesh(*e->item, camera);
-        transformCentroids(*e->item);
     }
     // Lighting follows projection: it lights only what visible faces use.
     for (ListEntry<Mesh>* e = world.meshes.head; e; e = e->next) lightMesh(*e->item, false);

@@ -88,7 +88,7 @@ void transformMesh(Mesh& mesh, bool force) {
     const Matrix& t = mesh.toView;
     for (int i = 0; i < mesh.vertexCount; ++i)
         transformPoint(mesh.vertices[i].view, mesh.vertices[i].local, t);
-    // Per frame only the faces that survive projection need a centroid (transformCentroids),
+    // Per frame only the faces that survive projection need a centroid (projectMesh),
     // and only lights read the normals' directions.
     if (force) {
         for (int i = 0; i < mesh.faceCount; ++i)
@@ -97,12 +97,5 @@ void transformMesh(Mesh& mesh, bool force) {
     if (force || mesh.world->lights.head) {
         for (int i = 0; i < mesh.normalCount; ++i)
             rotateVector(mesh.normals[i].viewNormal, mesh.normals[i].normal, t);
-    }
-}
-
-void transformCentroids(Mesh& mesh) {
-    for (int i = 0; i < mesh.faceCount; ++i) {
-        Face& face = mesh.faces[i];
-        if (face.visible) transformPoint(face.viewCentroid, face.centroid, mesh.toView);
     }
 }

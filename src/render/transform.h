@@ -27,10 +27,6 @@ void hideSubtree(SceneNode& node);
 // world has lights. With force also every face centroid and every normal.
 void transformMesh(Mesh& mesh, bool force);
 
-// Centroids into camera space of the faces still visible after projection: what the depth sort
-// and point lights read (a flat normal shades its own face's centroid).
-void transformCentroids(Mesh& mesh);
-
 // Whether a sphere of radius r about the origin of toView may be seen: tested against the
 // fixed 90-degree pyramid |x| = z, |y| = z, whatever the camera's scales.
 bool sphereInView(const Matrix& toView, float r);

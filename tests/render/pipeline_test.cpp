@@ -200,11 +200,13 @@ TEST(Lighting, OnlyNormalsOfVisibleFacesAreLit) {
                      {{{0, 1, 2}, p.solid(kFlatShading, 0, 0)}, {{0, 2, 1}, p.solid(kFlatShading, 0, 0)}});
     m->faces[1].n[0]->light = 0.25f;
     p.world.ambient = 0.5f;
+    Light* lamp = new Light(&p.world, "lamp", nullptr, kDirectionalLight);  // shines along +Z, at face 0
+    lamp->setIntensity(0.25f);
     render(*p.camera);
     EXPECT_EQ(m->faces[1].visible, 0);
     EXPECT_EQ(m->faces[0].n[0]->needsLight, 1);
     EXPECT_EQ(m->faces[1].n[0]->needsLight, 0);
-    EXPECT_FLOAT_EQ(m->faces[0].n[0]->light, 0.5f);
+    EXPECT_FLOAT_EQ(m->faces[0].n[0]->light, 0.75f);
     EXPECT_FLOAT_EQ(m->faces[1].n[0]->light, 0.5f);  // ambient still reaches every normal
 }
 
