@@ -9,11 +9,11 @@
 #include "host/local_time.h"
 #include "host/output_paths.h"
 #include "host/png_writer.h"
+#include "host/power_on.h"
 #include "host/sdl_audio.h"
 #include "host/text_screen.h"
 #include "host/video_capture.h"
 #include "host/window.h"
-#include "platform/host.h"
 #include "platform/memory.h"
 #include "platform/stop_request.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Starting and stopping the host around the machine. pc::powerOn (platform/host.h) reads the
+// Starting and stopping the host around the machine. pc::powerOn (host/power_on.h) reads the
 // settings from the environment, calls powerOnWith and registers powerOff(stdout) with atexit.
 // Tests run the whole headless machine without the environment or an exit:
 //

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "gfx2d/font.h"
+#include "host/power_on.h"
 #include "music/music.h"
 #include "pack/archive.h"
-#include "platform/host.h"
 #include "scenes/sequence.h"
 #include "shell/command_line.h"
 #include "shell/quit.h"

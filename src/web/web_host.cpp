@@ -9,8 +9,8 @@
 
 #include "host/keys.h"
 #include "host/local_time.h"
+#include "host/power_on.h"
 #include "host/text_screen.h"
-#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "web/page.h"

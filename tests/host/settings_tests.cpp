@@ -7,9 +7,9 @@
 #include <string>
 
 #include "host/keys.h"
+#include "host/power_on.h"
 #include "host/settings.h"
 #include "platform/clock.h"
-#include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/video_card.h"
 #include "support/temp_dir.h"
