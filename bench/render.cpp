@@ -14,6 +14,7 @@
 #include <map>
 
 #include "engine/color_map.h"
+#include "engine/material.h"
 #include "lit_world.h"
 #include "platform/machine.h"
 #include "platform/video_card.h"
@@ -108,10 +109,10 @@ void filler(benchmark::State& state) {
     m->colorMap = new ColorMap(&world, "map");
     for (int r = 0; r < 32; ++r)
         for (int c = 0; c < 256; ++c) m->colorMap->table[r][c] = uint8_t(c * r / 31);
-    m->shadingModel = kind == flat ? 1 : kind == textureFlat ? 1 : 2;
+    m->shadingModel = kind == flat || kind == textureFlat ? kFlatShading : kGouraudShading;
     if (kind == slide) m->colorMap = nullptr;  // still owned by the world's list
     if (kind == textureFlat || kind == textureGouraud) {
-        m->surfaceModel = 1;
+        m->surfaceModel = kTextureSurface;
         m->texture = new uint8_t[256 * 256];
         for (int i = 0; i < 256 * 256; ++i) m->texture[i] = uint8_t(i * 7 + i / 256);
         m->textureWidth = m->textureHeight = 256;

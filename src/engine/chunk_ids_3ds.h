@@ -1,10 +1,12 @@
 #pragma once
-// The 3DS chunk identifiers the reader knows; every other chunk is skipped.
+// The 3DS chunk identifiers: those the reader knows (it skips every other chunk) and the version
+// chunk that the content tool writes.
 #include <cstdint>
 
 namespace chunk3ds {
 
 constexpr uint16_t kMain = 0x4D4D;           // whole file
+constexpr uint16_t kVersion = 0x0002;        // file format version; skipped on reading
 constexpr uint16_t kEditor = 0x3D3D;         // the scene: objects, materials, settings
 constexpr uint16_t kObject = 0x4000;         // name, then one mesh, light or camera
 constexpr uint16_t kTriMesh = 0x4100;

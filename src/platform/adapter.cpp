@@ -9,6 +9,7 @@
 
 #include "platform/memory.h"
 #include "platform/private/machine_state.h"
+#include "platform/video_bios.h"
 
 namespace pc {
 namespace {
@@ -29,7 +30,7 @@ constexpr uint8_t kTextColours[16][3] = {
 // A 6-bit DAC component as an 8-bit one, the top bits repeated below so that 63 becomes 255.
 uint8_t widened(uint8_t component) { return uint8_t((component << 2) | (component >> 4)); }
 
-bool writable(const BankWindow& window) { return (window.attributes & 0x05) == 0x05; }
+bool writable(const BankWindow& window) { return (window.attributes & kWindowWritableMask) == kWindowWritableMask; }
 
 uint8_t* windowMemory(const BankWindow& window) { return physical(uint32_t(window.segment) * 16); }
 
@@ -98,9 +99,9 @@ void setGraphicsMode(uint16_t mode, int width, int height, int bitsPerPixel, boo
     gAdapter.bitsPerPixel = bitsPerPixel;
     if (clear) std::fill(gAdapter.vram.begin(), gAdapter.vram.end(), 0);
     const VideoCard& card = *gAdapter.card;
-    if (mode < 0x100) {
+    if (mode < kFirstVbeMode) {
         // VGA mode 13h: one fixed read/write window at A000h over the start of video RAM.
-        gAdapter.windows[0] = BankWindow{uint16_t(kVgaWindow / 16), 0x07, 0};
+        gAdapter.windows[0] = BankWindow{uint16_t(kVgaWindow / 16), kWindowReadWrite, 0};
         gAdapter.windows[1] = BankWindow{};
         gAdapter.granularity = gAdapter.windowSize = 0x10000;
     } else {
@@ -132,7 +133,7 @@ void dacChanged() {
 
 void loadWindow(int index) {
     const BankWindow& window = gAdapter.windows[index];
-    if ((window.attributes & 0x01) == 0) return;
+    if ((window.attributes & kWindowPresent) == 0) return;
     uint32_t span = windowSpan(window);
     uint8_t* memory = windowMemory(window);
     if (span > 0) std::memcpy(memory, gAdapter.vram.data() + windowStart(window), span);

@@ -1,16 +1,20 @@
 // Interrupt 10h: the VGA BIOS functions the program uses and the VESA BIOS Extension on top,
 // writing real controller and mode information blocks into conventional memory.
+#include <cstddef>
 #include <cstring>
 
 #include "platform/memory.h"
 #include "platform/private/adapter.h"
 #include "platform/private/little_endian.h"
+#include "platform/video_bios.h"
 
 namespace pc {
 namespace {
 
-constexpr uint16_t kVbeOk = 0x004F;
-constexpr uint16_t kVbeFailed = 0x014F;
+// Mode number bits of CX in 4F01h and BX in 4F02h, and the flags above them in 4F02h.
+constexpr uint16_t kModeNumberBits = 0x3FFF;
+constexpr uint16_t kLinearFrameBuffer = 0x4000;
+constexpr uint16_t kKeepVideoRam = 0x8000;
 
 // Where this BIOS keeps its strings and mode list when the caller did not ask for the VBE 2.0
 // block: a small area of conventional memory below the DOS blocks of the DPMI host.
@@ -21,7 +25,7 @@ const char kVendorName[] = "Vantorin";
 const char kProductName[] = "Virtual VGA with VBE";
 const char kProductRevision[] = "1.0";
 
-void putFarPointer(uint8_t* p, uint16_t segment, uint16_t offset) { put32(p, uint32_t(segment) << 16 | offset); }
+uint32_t farPointer(uint16_t segment, uint16_t offset) { return uint32_t(segment) << 16 | offset; }
 
 void setAx(RealModeRegisters& regs, uint16_t value) { regs.eax = (regs.eax & 0xFFFF0000u) | value; }
 uint8_t high(uint32_t reg) { return uint8_t(reg >> 8); }
@@ -47,33 +51,37 @@ uint16_t putModeList(uint16_t segment, uint16_t offset, const VideoCard& card) {
 }
 
 // 4F00h. With "VBE2" at ES:DI a VBE 2.0 BIOS fills all 512 bytes and keeps its mode list and
-// strings inside the block (reserved area at 34, OEM area at 256); otherwise it fills 256
-// bytes that point into its own data area.
+// strings inside the block (reserved and OEM areas); otherwise it fills 256 bytes that point
+// into its own data area.
 void controllerInfo(RealModeRegisters& regs, const VideoCard& card) {
     uint8_t* block = blockAt(regs);
     bool full = card.vbeVersion >= 0x0200 && std::memcmp(block, "VBE2", 4) == 0;
-    std::memset(block, 0, full ? 512 : 256);
-    std::memcpy(block, "VESA", 4);
-    put16(block + 4, card.vbeVersion);
-    put32(block + 10, 0);  // capabilities: fixed 6-bit DAC
-    put16(block + 18, uint16_t(card.memoryKb / 64));
+    std::memset(block, 0, full ? sizeof(VbeInfoBlock) : offsetof(VbeInfoBlock, oemData));
+    VbeInfoBlock info = {};
+    std::memcpy(info.signature, "VESA", 4);
+    info.version = card.vbeVersion;
+    info.capabilities = 0;  // fixed 6-bit DAC
+    info.memory64Kb = uint16_t(card.memoryKb / 64);
     uint16_t segment = full ? uint16_t(regs.es) : kBiosDataSegment;  // a copy: regs is packed
     uint16_t base = full ? uint16_t(regs.edi) : 0;
-    uint16_t strings = uint16_t(base + (full ? 256 : 0));
-    putFarPointer(block + 14, segment, base + (full ? 34 : 0));
-    uint16_t next = putModeList(segment, uint16_t(base + (full ? 34 : 0)), card);
+    uint16_t list = uint16_t(base + (full ? offsetof(VbeInfoBlock, reserved) : 0));
+    uint16_t strings = uint16_t(base + (full ? offsetof(VbeInfoBlock, oemData) : 0));
+    info.modeList = farPointer(segment, list);
+    uint16_t next = putModeList(segment, list, card);
     if (!full) strings = next;
-    putFarPointer(block + 6, segment, strings);
+    info.oemString = farPointer(segment, strings);
     strings = putString(segment, strings, kOemString);
     if (full) {
-        put16(block + 20, 0x0100);
-        putFarPointer(block + 22, segment, strings);
+        info.oemSoftwareRevision = 0x0100;
+        info.oemVendorName = farPointer(segment, strings);
         strings = putString(segment, strings, kVendorName);
-        putFarPointer(block + 26, segment, strings);
+        info.oemProductName = farPointer(segment, strings);
         strings = putString(segment, strings, kProductName);
-        putFarPointer(block + 30, segment, strings);
+        info.oemProductRevision = farPointer(segment, strings);
         putString(segment, strings, kProductRevision);
     }
+    // Only the fields: the list and strings may already lie in the rest of the block.
+    std::memcpy(block, &info, offsetof(VbeInfoBlock, reserved));
     setAx(regs, kVbeOk);
 }
 
@@ -84,59 +92,62 @@ const VideoMode* findMode(const VideoCard& card, uint16_t number) {
     return nullptr;
 }
 
-// 4F01h: the 256-byte mode information block, fields at the offsets the VBE defines.
+// 4F01h: the mode information block.
 void modeInfo(RealModeRegisters& regs, const VideoCard& card) {
-    const VideoMode* mode = findMode(card, uint16_t(regs.ecx) & 0x3FFF);
+    const VideoMode* mode = findMode(card, uint16_t(regs.ecx) & kModeNumberBits);
     if (!mode) {
         setAx(regs, kVbeFailed);
         return;
     }
-    uint8_t* block = blockAt(regs);
-    std::memset(block, 0, 256);
     int bytesPerPixel = mode->bitsPerPixel == 8 ? 1 : 2;
     uint32_t pageBytes = uint32_t(mode->width) * mode->height * bytesPerPixel;
-    put16(block + 0, 0x001B);  // supported, extended info, colour, graphics; no linear frame buffer
-    block[2] = card.windowAAttributes;
-    block[3] = card.windowBAttributes;
-    put16(block + 4, card.granularityKb);
-    put16(block + 6, card.windowSizeKb);
-    put16(block + 8, (card.windowAAttributes & 1) ? card.windowASegment : 0);
-    put16(block + 10, (card.windowBAttributes & 1) ? card.windowBSegment : 0);
-    put16(block + 16, mode->width * bytesPerPixel);
-    put16(block + 18, mode->width);
-    put16(block + 20, mode->height);
-    block[22] = 8;
-    block[23] = 16;
-    block[24] = 1;
-    block[25] = mode->bitsPerPixel;
-    block[26] = 1;
-    block[27] = mode->bitsPerPixel == 8 ? 4 : 6;  // packed pixel, direct colour
-    block[29] = uint8_t(card.memoryKb * 1024 / pageBytes - 1);
-    block[30] = 1;
+    ModeInfoBlock info = {};
+    // No linear frame buffer.
+    info.modeAttributes = kModeSupported | kModeExtendedInfo | kModeColour | kModeGraphics;
+    info.windowAAttributes = card.windowAAttributes;
+    info.windowBAttributes = card.windowBAttributes;
+    info.windowGranularityKb = card.granularityKb;
+    info.windowSizeKb = card.windowSizeKb;
+    info.windowASegment = (card.windowAAttributes & kWindowPresent) ? card.windowASegment : 0;
+    info.windowBSegment = (card.windowBAttributes & kWindowPresent) ? card.windowBSegment : 0;
+    info.bytesPerScanLine = uint16_t(mode->width * bytesPerPixel);
+    info.xResolution = mode->width;
+    info.yResolution = mode->height;
+    info.xCharSize = 8;
+    info.yCharSize = 16;
+    info.planes = 1;
+    info.bitsPerPixel = mode->bitsPerPixel;
+    info.banks = 1;
+    info.memoryModel = mode->bitsPerPixel == 8 ? kPackedPixel : kDirectColour;
+    info.imagePages = uint8_t(card.memoryKb * 1024 / pageBytes - 1);
+    info.reserved1 = 1;
     if (mode->bitsPerPixel == 15) {
-        const uint8_t masks[] = {5, 10, 5, 5, 5, 0, 1, 15};
-        std::memcpy(block + 31, masks, sizeof masks);
+        info.red = {5, 10};
+        info.green = {5, 5};
+        info.blue = {5, 0};
+        info.reservedBits = {1, 15};
     } else if (mode->bitsPerPixel == 16) {
-        const uint8_t masks[] = {5, 11, 6, 5, 5, 0, 0, 0};
-        std::memcpy(block + 31, masks, sizeof masks);
+        info.red = {5, 11};
+        info.green = {6, 5};
+        info.blue = {5, 0};
     }
+    std::memcpy(blockAt(regs), &info, sizeof info);
     setAx(regs, kVbeOk);
 }
 
-// 4F02h: BX = mode; bit 15 keeps video RAM, bit 14 would ask for a linear frame buffer, which
-// this card does not have.
+// 4F02h: BX = mode with flags on top; a linear frame buffer is refused, as this card has none.
 void setVbeMode(RealModeRegisters& regs, const VideoCard& card) {
     uint16_t bx = uint16_t(regs.ebx);
-    uint16_t number = bx & 0x3FFF;
-    bool clear = (bx & 0x8000) == 0;
-    if (card.modeSetFails || (bx & 0x4000)) {
+    uint16_t number = bx & kModeNumberBits;
+    bool clear = (bx & kKeepVideoRam) == 0;
+    if (card.modeSetFails || (bx & kLinearFrameBuffer)) {
         setAx(regs, kVbeFailed);
         return;
     }
-    if (number == 0x03) {
+    if (number == kTextMode) {
         setTextMode();
-    } else if (number == 0x13) {
-        setGraphicsMode(0x13, 320, 200, 8, clear);
+    } else if (number == kVgaMode) {
+        setGraphicsMode(kVgaMode, 320, 200, 8, clear);
     } else if (const VideoMode* mode = findMode(card, number)) {
         setGraphicsMode(number, mode->width, mode->height, mode->bitsPerPixel, clear);
     } else {
@@ -150,7 +161,7 @@ void setVbeMode(RealModeRegisters& regs, const VideoCard& card) {
 void bankControl(RealModeRegisters& regs) {
     Adapter& a = adapter();
     uint8_t which = low(regs.ebx);
-    if (a.text || a.mode < 0x100 || which > 1 || (a.windows[which].attributes & 1) == 0) {
+    if (a.text || a.mode < kFirstVbeMode || which > 1 || (a.windows[which].attributes & kWindowPresent) == 0) {
         setAx(regs, kVbeFailed);
         return;
     }
@@ -186,8 +197,8 @@ void videoBios(RealModeRegisters& regs) {
     switch (high(regs.eax)) {
         case 0x00: {  // set mode AL; bit 7 keeps video memory
             uint8_t mode = low(regs.eax) & 0x7F;
-            if (mode == 0x03) setTextMode();
-            if (mode == 0x13) setGraphicsMode(0x13, 320, 200, 8, (low(regs.eax) & 0x80) == 0);
+            if (mode == kTextMode) setTextMode();
+            if (mode == kVgaMode) setGraphicsMode(kVgaMode, 320, 200, 8, (low(regs.eax) & 0x80) == 0);
             break;
         }
         case 0x02:  // cursor position of page BH: DH row, DL column (page 0 is the one shown)

@@ -2,6 +2,8 @@
 // name says, so a test on it shows the effect of exactly that property.
 #include "platform/video_card.h"
 
+#include "platform/video_bios.h"
+
 namespace pc {
 namespace {
 
@@ -12,7 +14,7 @@ const std::vector<VideoMode> kDefaultModes = {
 };
 
 VideoCard defaultCard(const char* name) {
-    return VideoCard{name, 0x0200, kDefaultModes, 0x07, 0x00, 0xA000, 0x0000, 64, 64, 2048, false, false};
+    return VideoCard{name, 0x0200, kDefaultModes, kWindowReadWrite, 0x00, 0xA000, 0x0000, 64, 64, 2048, false, false};
 }
 
 std::vector<VideoCard> makeCards() {
@@ -29,8 +31,8 @@ std::vector<VideoCard> makeCards() {
 
     // Window A only reads; writes go through window B, which sits at its own segment.
     VideoCard windowB = defaultCard("winb");
-    windowB.windowAAttributes = 0x03;
-    windowB.windowBAttributes = 0x05;
+    windowB.windowAAttributes = kWindowPresent | kWindowReadable;
+    windowB.windowBAttributes = kWindowPresent | kWindowWritable;
     windowB.windowBSegment = 0xB000;
     cards.push_back(windowB);
 

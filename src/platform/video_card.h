@@ -18,7 +18,7 @@ struct VideoCard {
     const char* name;
     uint16_t vbeVersion;             // 0 = no VESA BIOS (4F00h is not answered)
     std::vector<VideoMode> modes;    // in the order the mode list gives them
-    uint8_t windowAAttributes;       // bit 0 present, bit 1 readable, bit 2 writable
+    uint8_t windowAAttributes;       // kWindow* bits (platform/video_bios.h)
     uint8_t windowBAttributes;
     uint16_t windowASegment, windowBSegment;
     uint16_t granularityKb, windowSizeKb;

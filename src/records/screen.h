@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/frame_counter.h"
+#include "platform/video_bios.h"
 
 struct Screen {
     int width;
@@ -11,7 +12,7 @@ struct Screen {
     float aspect;  // vertical projection factor: 1.0 in VESA modes, 0.83 in 320x200
     uint8_t* buffer;  // width x height palette indices, pitch = width
     int vesa;
-    uint8_t modeInfo[256];  // VESA mode information block of the chosen mode
+    pc::ModeInfoBlock modeInfo;  // of the chosen VESA mode
     int window;  // 0 = window A, 1 = window B
     uint32_t windowBase;  // linear address of the write window
     int frameRate;  // always 70

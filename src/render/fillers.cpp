@@ -101,7 +101,7 @@ std::array<int32_t, 2> textureCoordinates(const Face& face, int k) { return {fac
 void fillFlat(Face& face, Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     int color;
-    if (material.shadingModel == 0) {
+    if (material.shadingModel == kNoShading) {
         color = material.colorMap ? material.baseColor : material.baseColor + brightestRow;
     } else if (!material.colorMap) {
         color = scaledLight(face.n[0]->light, rowScale, material.baseColor);
@@ -186,7 +186,7 @@ void fillTextureFlat(Face& face, Camera& camera, RowCoverage* coverage) {
     TextureSampler texture;
     if (!makeSampler(material, texture)) return;
     const int row =
-        material.shadingModel != 0 ? rowOf(scaledLight(face.n[0]->light, rowScale)) : brightestRow;
+        material.shadingModel != kNoShading ? rowOf(scaledLight(face.n[0]->light, rowScale)) : brightestRow;
     const uint8_t* shade = material.colorMap->table[row];
     withSampler(texture, [&](const auto& sampler) {
         if (material.transparent) {

@@ -21,14 +21,16 @@ constexpr uint32_t kVgaFrame = 0xA0000;
 constexpr uint32_t kTextScreen = 0xB8000;
 constexpr int kTextScreenBytes = 4000;
 
-int word(const uint8_t* block, int offset) { return block[offset] | block[offset + 1] << 8; }
+int word(const uint8_t* list, int offset) { return list[offset] | list[offset + 1] << 8; }
 
-bool windowWritable(int attributes) { return (attributes & 5) == 5; }
+bool windowWritable(int attributes) { return (attributes & pc::kWindowWritableMask) == pc::kWindowWritableMask; }
 
-bool acceptable(const uint8_t* info) {
-    int width = word(info, 18), height = word(info, 20);
-    return (word(info, 0) & 0x11) == 0x11 && info[27] == 4 && (windowWritable(info[2]) || windowWritable(info[3])) &&
-           width >= 640 && width <= 800 && height >= 480 && height <= 600 && info[25] == 8;
+bool acceptable(const pc::ModeInfoBlock& info) {
+    constexpr int kGraphics = pc::kModeSupported | pc::kModeGraphics;
+    int width = info.xResolution, height = info.yResolution;
+    return (info.modeAttributes & kGraphics) == kGraphics && info.memoryModel == pc::kPackedPixel &&
+           (windowWritable(info.windowAAttributes) || windowWritable(info.windowBAttributes)) && width >= 640 &&
+           width <= 800 && height >= 480 && height <= 600 && info.bitsPerPixel == 8;
 }
 
 // The acceptable mode of smallest area, the first listed on equal areas; -1 when there is none.
@@ -42,7 +44,7 @@ int chooseVesaMode(const VbeControllerInfo& controller) {
         int mode = word(list, int(i));
         if (mode == 0xFFFF) break;
         if (!vbeModeInfo(mode, screen.modeInfo) || !acceptable(screen.modeInfo)) continue;
-        long area = long(word(screen.modeInfo, 18)) * word(screen.modeInfo, 20);
+        long area = long(screen.modeInfo.xResolution) * screen.modeInfo.yResolution;
         if (best < 0 || area < bestArea) {
             best = mode;
             bestArea = area;
@@ -53,11 +55,11 @@ int chooseVesaMode(const VbeControllerInfo& controller) {
 
 void setVesaMode(int mode) {
     vbeModeInfo(mode, screen.modeInfo);
-    const uint8_t* info = screen.modeInfo;
-    screen.window = windowWritable(info[2]) ? 0 : 1;
-    screen.windowBase = uint32_t(word(info, screen.window ? 10 : 8)) * 16;
+    const pc::ModeInfoBlock& info = screen.modeInfo;
+    screen.window = windowWritable(info.windowAAttributes) ? 0 : 1;
+    screen.windowBase = uint32_t(screen.window ? info.windowBSegment : info.windowASegment) * 16;
     screen.vesa = 1;
-    int width = word(info, 18), height = word(info, 20);
+    int width = info.xResolution, height = info.yResolution;
     if (!vbeSetMode(mode)) {
         std::printf("Error setting VESA mode %d (%dx%d)\n", mode, width, height);
         closeSound();
@@ -82,7 +84,7 @@ void initDisplay(const Options& options) {
     }
     screen.vesa = 0;
     pc::RealModeRegisters regs = realModeRegisters();
-    regs.eax = 0x0013;
+    regs.eax = pc::kVgaMode;  // AH = 0: set mode
     if (!realModeInt(0x10, regs)) {
         std::printf("DPMI error!\n");
         closeSound();
@@ -100,9 +102,9 @@ void presentScreen(Screen& s) {
     if (!s.vesa) {
         std::memcpy(pc::physical(kVgaFrame), s.buffer, size_t(s.width) * s.height);
     } else {
-        uint32_t granularity = uint32_t(word(s.modeInfo, 4)) * 1024;
-        uint32_t windowSize = uint32_t(word(s.modeInfo, 6)) * 1024;
-        uint32_t remaining = uint32_t(word(s.modeInfo, 18)) * word(s.modeInfo, 20);
+        uint32_t granularity = uint32_t(s.modeInfo.windowGranularityKb) * 1024;
+        uint32_t windowSize = uint32_t(s.modeInfo.windowSizeKb) * 1024;
+        uint32_t remaining = uint32_t(s.modeInfo.xResolution) * s.modeInfo.yResolution;
         uint32_t source = 0, video = 0;
         while (remaining > 0) {
             uint32_t bank = video / granularity;
@@ -136,7 +138,7 @@ void setPalette(Screen&, const Palette& palette) {
 
 void closeDisplay() {
     pc::RealModeRegisters regs = realModeRegisters();
-    regs.eax = 0x0003;
+    regs.eax = pc::kTextMode;  // AH = 0: set mode
     realModeInt(0x10, regs);
     delete[] screen.buffer;
     screen.buffer = nullptr;

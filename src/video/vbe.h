@@ -4,24 +4,26 @@
 #include <cstddef>
 #include <cstdint>
 
-// The controller information block as copied out of conventional memory, with its real-mode far
-// pointers (at offsets 6, 14, 22, 26 and 30) turned into flat pointers.
-struct VbeControllerInfo {
-    static constexpr int kPointerOffsets[5] = {6, 14, 22, 26, 30};
-    static constexpr int kModeListPointer = 1;
+#include "platform/video_bios.h"
 
-    uint8_t block[512];
+// The controller information block as copied out of conventional memory, with its real-mode far
+// pointers turned into flat pointers.
+struct VbeControllerInfo {
+    static constexpr int kModeListPointer = 1;  // index into `pointer`
+
+    pc::VbeInfoBlock block;
     int copied;  // 256 for a VBE 1.x block, else 512
-    // Flat pointer of each far pointer, and how many bytes are readable from there; null and 0
-    // for the three that a VBE 1.x block does not carry.
+    // Flat pointer of each far pointer in block order (OEM string, mode list, vendor name, product
+    // name, product revision), and how many bytes are readable from there; null and 0 for the
+    // three that a VBE 1.x block does not carry.
     const uint8_t* pointer[5];
     size_t pointerBytes[5];
 
-    int version() const { return block[4] | block[5] << 8; }
+    int version() const { return block.version; }
 };
 
 int vbeControllerInfo(VbeControllerInfo& info);
-// Copies the 256-byte mode information block of `mode` into `block`: 1, or 0 on failure.
-int vbeModeInfo(int mode, uint8_t* block);
+// Copies the mode information block of `mode` into `block`: 1, or 0 on failure.
+int vbeModeInfo(int mode, pc::ModeInfoBlock& block);
 int vbeSetMode(int mode);
 void vbeSetBank(int window, int bank);

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/memory.h"
+#include "platform/video_bios.h"
 #include "support/temp_dir.h"
 #include "support/vga_program.h"
 
@@ -60,7 +61,7 @@ TEST(Capture, SeventyFramesPerSecondWithTheSoundMuxedIn) {
     std::string wav = pc::audioCapturePath();
     EXPECT_EQ(wav, dir.file("run.mp4.audio.wav"));
     pc::setAudioClock(onAudio);
-    test::videoBios(0x0013);
+    test::videoBios(pc::kVgaMode);
     for (int frame = 0; frame < 35; ++frame) {
         std::fill_n(pc::physical(0xA0000), 64000, uint8_t(frame * 7));
         pc::framePresented();

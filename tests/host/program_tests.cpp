@@ -16,6 +16,7 @@
 #include "platform/host.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
+#include "platform/video_bios.h"
 #include "platform/video_card.h"
 #include "support/png_file.h"
 #include "support/temp_dir.h"
@@ -89,7 +90,7 @@ void expectPng(const std::string& path, const std::vector<uint8_t>& pixels, cons
 TEST(Programs, Mode13hGradientThroughTheBiosAndTheDac) {
     test::TempDir dir;
     startHeadless(dir);
-    ASSERT_TRUE(test::videoBios(0x0013).ok);
+    ASSERT_TRUE(test::videoBios(pc::kVgaMode).ok);
     std::vector<uint8_t> pixels = gradientPicture(320, 200);
     std::copy(pixels.begin(), pixels.end(), pc::physical(0xA0000));
     uint8_t dac[256][3];
@@ -107,8 +108,8 @@ TEST(Programs, Vesa640x480GradientThroughBankedWrites) {
         test::TempDir dir;
         startHeadless(dir, card);
         const pc::VideoCard& vc = pc::currentCard();
-        ASSERT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x004F);
-        bool useB = (vc.windowAAttributes & 5) != 5;
+        ASSERT_EQ(test::videoBios(pc::kVbeSetMode, 0x101).ax(), pc::kVbeOk);
+        bool useB = (vc.windowAAttributes & pc::kWindowWritableMask) != pc::kWindowWritableMask;
         uint32_t base = uint32_t(useB ? vc.windowBSegment : vc.windowASegment) * 16;
         std::vector<uint8_t> pixels = gradientPicture(640, 480);
         test::bankedCopy(pixels.data(), uint32_t(pixels.size()), useB ? 1 : 0, base, vc.granularityKb,
@@ -130,7 +131,7 @@ void onFrame() { gFrameCount.tick(); }
 
 int littleDemo() {
     pc::startRefreshTimer(onFrame);
-    test::videoBios(0x0013);
+    test::videoBios(pc::kVgaMode);
     uint8_t dac[256][3];
     int frames = 0;
     for (bool running = true; running;) {
@@ -203,7 +204,7 @@ TEST(Programs, FramesEveryNthPresent) {
     std::string error;
     ASSERT_TRUE(pc::powerOnWith(settings, error)) << error;
     pc::framePresented();  // text mode: nothing to keep
-    test::videoBios(0x0013);
+    test::videoBios(pc::kVgaMode);
     for (int i = 0; i < 6; ++i) pc::framePresented();
     pc::powerOff(nullptr);
     std::vector<std::string> names;
@@ -229,8 +230,8 @@ TEST(Programs, TextScreenIsPrintedAtPowerOffAfterGraphics) {
         pc::HostSettings settings;
         std::string error;
         ASSERT_TRUE(pc::powerOnWith(settings, error)) << error;
-        if (c.graphics) test::videoBios(0x0013);
-        if (c.backToText) test::videoBios(0x0003);
+        if (c.graphics) test::videoBios(pc::kVgaMode);
+        if (c.backToText) test::videoBios(pc::kTextMode);
         std::copy_n("b\x07y\x07" "e\x07", 6, pc::physical(0xB8000));
         test::videoBios(0x0200, 0, 0, 0x0100);  // row 1, column 0
         std::FILE* out = std::fopen(dir.file("out.txt").c_str(), "w+b");

@@ -7,6 +7,7 @@
 #include "platform/dpmi.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "platform/video_bios.h"
 #include "platform/video_card.h"
 #include "support/vga_program.h"
 
@@ -45,10 +46,10 @@ TEST(RealModeCall, RegistersAreReadAndWrittenAtTheirDpmiOffsets) {
 TEST(RealModeCall, ModeSetThroughAxAndCursorThroughDx) {
     powerUp();
     EXPECT_TRUE(pc::inTextMode());
-    EXPECT_TRUE(test::videoBios(0x0013).ok);
+    EXPECT_TRUE(test::videoBios(pc::kVgaMode).ok);
     EXPECT_FALSE(pc::inTextMode());
     EXPECT_EQ(pc::displayedPicture().width, 320);
-    test::videoBios(0x0003);
+    test::videoBios(pc::kTextMode);
     test::videoBios(0x0200, 0x0000, 0, 0x1605);  // page 0, row 22, column 5
     int row = -1, column = -1;
     pc::cursorPosition(row, column);
@@ -61,10 +62,10 @@ TEST(RealModeCall, ModeSetThroughAxAndCursorThroughDx) {
 
 TEST(RealModeCall, FailingHostSetsNothing) {
     powerUp("dpmifail");
-    test::BiosResult result = test::videoBios(0x0013);
+    test::BiosResult result = test::videoBios(pc::kVgaMode);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(pc::inTextMode());
-    EXPECT_EQ(result.ax(), 0x0013);
+    EXPECT_EQ(result.ax(), pc::kVgaMode);
 }
 
 TEST(DosMemory, BlocksAreDisjointConventionalMemoryWithTheirOwnBases) {

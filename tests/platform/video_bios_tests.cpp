@@ -1,4 +1,4 @@
-// The VESA BIOS: controller and mode information blocks at the standard offsets, mode sets.
+// The VESA BIOS: controller and mode information blocks (offsets pinned in their header), mode sets.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "platform/dpmi.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
+#include "platform/video_bios.h"
 #include "platform/video_card.h"
 #include "support/vga_program.h"
 
@@ -23,14 +24,22 @@ void powerUp(const char* card) {
 }
 
 uint16_t word(uint32_t linear) { return uint16_t(pc::physical(linear)[0] | pc::physical(linear)[1] << 8); }
-uint32_t farToLinear(uint32_t linear) { return uint32_t(word(linear + 2)) * 16 + word(linear); }
+uint32_t farToLinear(uint32_t far) { return (far >> 16) * 16 + (far & 0xFFFF); }
 std::string cString(uint32_t linear) { return reinterpret_cast<const char*>(pc::physical(linear)); }
+
+// The block the BIOS wrote at kBlock.
+template <typename Block>
+Block blockAtKBlock() {
+    Block block;
+    std::memcpy(&block, pc::physical(kBlock), sizeof block);
+    return block;
+}
 
 // Asks 4F00h for the controller block with or without "VBE2", the rest of 512 bytes set to AAh.
 test::BiosResult controllerInfo(bool vbe2) {
     std::memset(pc::physical(kBlock), 0xAA, 512);
     if (vbe2) std::memcpy(pc::physical(kBlock), "VBE2", 4);
-    return test::videoBios(0x4F00, 0, 0, 0, kBlockSegment, 0);
+    return test::videoBios(pc::kVbeControllerInfo, 0, 0, 0, kBlockSegment, 0);
 }
 
 void expectModeList(uint32_t list, const pc::VideoCard& card) {
@@ -40,19 +49,21 @@ void expectModeList(uint32_t list, const pc::VideoCard& card) {
 
 TEST(ControllerInfo, Vbe2RequestGetsTheFullBlockWithPointersIntoIt) {
     powerUp("default");
-    ASSERT_EQ(controllerInfo(true).ax(), 0x004F);
-    EXPECT_EQ(std::memcmp(pc::physical(kBlock), "VESA", 4), 0);
-    EXPECT_EQ(word(kBlock + 4), 0x0200);
-    EXPECT_EQ(word(kBlock + 18), 2048 / 64);
-    EXPECT_NE(pc::physical(kBlock)[511], 0xAA) << "all 512 bytes are the BIOS's";
-    for (uint32_t at : {6u, 14u, 22u, 26u, 30u}) {
-        uint32_t target = farToLinear(kBlock + at);
-        EXPECT_GT(target, kBlock) << at;
-        EXPECT_LT(target, kBlock + 512) << at;
+    ASSERT_EQ(controllerInfo(true).ax(), pc::kVbeOk);
+    const auto b = blockAtKBlock<pc::VbeInfoBlock>();
+    EXPECT_EQ(std::memcmp(b.signature, "VESA", 4), 0);
+    EXPECT_EQ(b.version, 0x0200);
+    EXPECT_EQ(b.memory64Kb, 2048 / 64);
+    EXPECT_NE(b.oemData[255], 0xAA) << "all 512 bytes are the BIOS's";
+    const uint32_t pointers[] = {b.oemString, b.modeList, b.oemVendorName, b.oemProductName, b.oemProductRevision};
+    for (int i = 0; i < 5; ++i) {
+        uint32_t target = farToLinear(pointers[i]);
+        EXPECT_GT(target, kBlock) << i;
+        EXPECT_LT(target, kBlock + 512) << i;
     }
-    expectModeList(farToLinear(kBlock + 14), pc::currentCard());
-    EXPECT_FALSE(cString(farToLinear(kBlock + 6)).empty());
-    EXPECT_FALSE(cString(farToLinear(kBlock + 26)).empty());
+    expectModeList(farToLinear(b.modeList), pc::currentCard());
+    EXPECT_FALSE(cString(farToLinear(b.oemString)).empty());
+    EXPECT_FALSE(cString(farToLinear(b.oemProductName)).empty());
 }
 
 TEST(ControllerInfo, OlderFormFillsOnly256BytesAndPointsIntoBiosData) {
@@ -64,15 +75,16 @@ TEST(ControllerInfo, OlderFormFillsOnly256BytesAndPointsIntoBiosData) {
     for (Case c : {Case{"default", false, 0x0200}, Case{"vbe11", true, 0x0101}, Case{"vbe11", false, 0x0101}}) {
         SCOPED_TRACE(std::string(c.card) + (c.vbe2 ? " VBE2" : ""));
         powerUp(c.card);
-        ASSERT_EQ(controllerInfo(c.vbe2).ax(), 0x004F);
-        EXPECT_EQ(word(kBlock + 4), c.version);
-        EXPECT_EQ(pc::physical(kBlock)[256], 0xAA);
-        EXPECT_EQ(pc::physical(kBlock)[511], 0xAA);
-        uint32_t list = farToLinear(kBlock + 14);
+        ASSERT_EQ(controllerInfo(c.vbe2).ax(), pc::kVbeOk);
+        const auto b = blockAtKBlock<pc::VbeInfoBlock>();
+        EXPECT_EQ(b.version, c.version);
+        EXPECT_EQ(b.oemData[0], 0xAA);
+        EXPECT_EQ(b.oemData[255], 0xAA);
+        uint32_t list = farToLinear(b.modeList);
         EXPECT_TRUE(list < kBlock || list >= kBlock + 512);
         EXPECT_LT(list, 0xA0000u) << "in conventional memory";
         expectModeList(list, pc::currentCard());
-        EXPECT_EQ(cString(farToLinear(kBlock + 6)), "Vantorin virtual VGA");
+        EXPECT_EQ(cString(farToLinear(b.oemString)), "Vantorin virtual VGA");
     }
 }
 
@@ -80,9 +92,9 @@ TEST(ControllerInfo, NoVesaBiosLeavesAxAlone) {
     powerUp("novesa");
     test::BiosResult result = controllerInfo(true);
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.ax(), 0x4F00);
+    EXPECT_EQ(result.ax(), pc::kVbeControllerInfo);
     EXPECT_EQ(std::memcmp(pc::physical(kBlock), "VBE2", 4), 0);
-    EXPECT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x4F02);
+    EXPECT_EQ(test::videoBios(pc::kVbeSetMode, 0x101).ax(), pc::kVbeSetMode);
     EXPECT_TRUE(pc::inTextMode());
 }
 
@@ -106,48 +118,48 @@ TEST(ModeInfo, FieldsAtStandardOffsets) {
     for (const ModeInfoCase& c : cases) {
         SCOPED_TRACE(std::string(c.card) + " mode " + std::to_string(c.mode));
         powerUp(c.card);
-        ASSERT_EQ(test::videoBios(0x4F01, 0, c.mode, 0, kBlockSegment, 0).ax(), 0x004F);
-        const uint8_t* b = pc::physical(kBlock);
-        EXPECT_EQ(word(kBlock + 0) & 0x11, 0x11);
-        EXPECT_EQ(b[2], c.windowA);
-        EXPECT_EQ(b[3], c.windowB);
-        EXPECT_EQ(word(kBlock + 4), c.granularity);
-        EXPECT_EQ(word(kBlock + 6), c.windowSize);
-        EXPECT_EQ(word(kBlock + 8), c.segmentA);
-        EXPECT_EQ(word(kBlock + 10), c.segmentB);
-        EXPECT_EQ(word(kBlock + 16), c.width * (c.bits == 8 ? 1 : 2));
-        EXPECT_EQ(word(kBlock + 18), c.width);
-        EXPECT_EQ(word(kBlock + 20), c.height);
-        EXPECT_EQ(b[25], c.bits);
-        EXPECT_EQ(b[27], c.memoryModel);
+        ASSERT_EQ(test::videoBios(pc::kVbeModeInfo, 0, c.mode, 0, kBlockSegment, 0).ax(), pc::kVbeOk);
+        const auto b = blockAtKBlock<pc::ModeInfoBlock>();
+        EXPECT_EQ(b.modeAttributes & (pc::kModeSupported | pc::kModeGraphics), pc::kModeSupported | pc::kModeGraphics);
+        EXPECT_EQ(b.windowAAttributes, c.windowA);
+        EXPECT_EQ(b.windowBAttributes, c.windowB);
+        EXPECT_EQ(b.windowGranularityKb, c.granularity);
+        EXPECT_EQ(b.windowSizeKb, c.windowSize);
+        EXPECT_EQ(b.windowASegment, c.segmentA);
+        EXPECT_EQ(b.windowBSegment, c.segmentB);
+        EXPECT_EQ(b.bytesPerScanLine, c.width * (c.bits == 8 ? 1 : 2));
+        EXPECT_EQ(b.xResolution, c.width);
+        EXPECT_EQ(b.yResolution, c.height);
+        EXPECT_EQ(b.bitsPerPixel, c.bits);
+        EXPECT_EQ(b.memoryModel, c.memoryModel);
     }
     powerUp("default");
-    EXPECT_EQ(test::videoBios(0x4F01, 0, 0x1FF, 0, kBlockSegment, 0).ax(), 0x014F) << "unlisted mode";
+    EXPECT_EQ(test::videoBios(pc::kVbeModeInfo, 0, 0x1FF, 0, kBlockSegment, 0).ax(), pc::kVbeFailed) << "unlisted mode";
 }
 
 TEST(SetMode, ListedModesSetAndFailingCardRefuses) {
     powerUp("default");
-    EXPECT_EQ(test::videoBios(0x4F02, 0x103).ax(), 0x004F);
+    EXPECT_EQ(test::videoBios(pc::kVbeSetMode, 0x103).ax(), pc::kVbeOk);
     pc::Picture shown = pc::displayedPicture();
     EXPECT_EQ(shown.width, 800);
     EXPECT_EQ(shown.height, 600);
-    EXPECT_EQ(test::videoBios(0x4F02, 0x1FF).ax(), 0x014F);
-    EXPECT_EQ(test::videoBios(0x4F02, 0x4101).ax(), 0x014F) << "no linear frame buffer";
+    EXPECT_EQ(test::videoBios(pc::kVbeSetMode, 0x1FF).ax(), pc::kVbeFailed);
+    EXPECT_EQ(test::videoBios(pc::kVbeSetMode, 0x4101).ax(), pc::kVbeFailed) << "no linear frame buffer";
     EXPECT_EQ(pc::displayedPicture().width, 800) << "a refused set changes nothing";
 
     powerUp("setfail");
-    EXPECT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x014F);
+    EXPECT_EQ(test::videoBios(pc::kVbeSetMode, 0x101).ax(), pc::kVbeFailed);
     EXPECT_TRUE(pc::inTextMode());
-    EXPECT_EQ(test::videoBios(0x0013).ax(), 0x0013);
+    EXPECT_EQ(test::videoBios(pc::kVgaMode).ax(), pc::kVgaMode);
     EXPECT_FALSE(pc::inTextMode()) << "plain VGA modes still set";
 }
 
 TEST(SetMode, TextModeClearsTheScreenAndHomesTheCursor) {
     powerUp("default");
-    test::videoBios(0x0013);
+    test::videoBios(pc::kVgaMode);
     test::videoBios(0x0200, 0, 0, 0x0A0A);
     pc::physical(0xB8000)[0] = 'X';
-    test::videoBios(0x0003);
+    test::videoBios(pc::kTextMode);
     EXPECT_TRUE(pc::inTextMode());
     EXPECT_EQ(pc::physical(0xB8000)[0], ' ');
     EXPECT_EQ(pc::physical(0xB8000)[1], 0x07);

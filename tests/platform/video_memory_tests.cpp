@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
+#include "platform/video_bios.h"
 #include "platform/video_card.h"
 #include "support/vga_program.h"
 
@@ -61,7 +62,7 @@ TEST(BankedWrites, EveryByteLandsRight) {
     for (const BankCase& c : cases) {
         SCOPED_TRACE(std::string(c.card) + " mode " + std::to_string(c.mode));
         powerUp(c.card);
-        ASSERT_EQ(test::videoBios(0x4F02, c.mode).ax(), 0x004F);
+        ASSERT_EQ(test::videoBios(pc::kVbeSetMode, c.mode).ax(), pc::kVbeOk);
         test::uploadIdentityDac();
         std::vector<uint8_t> pixels = pattern(c.width, c.height);
         test::bankedCopy(pixels.data(), uint32_t(pixels.size()), c.window, c.segment * 16, c.granularityKb, 64);
@@ -78,7 +79,7 @@ TEST(DisplayedRgba, SamePixelsOpaque) {
     EXPECT_EQ(width, -1);
     for (uint16_t mode : {uint16_t(0x101), uint16_t(0x111)}) {  // 640x480 in 8 and in 16 bits
         SCOPED_TRACE("mode " + std::to_string(mode));
-        ASSERT_EQ(test::videoBios(0x4F02, mode).ax(), 0x004F);
+        ASSERT_EQ(test::videoBios(pc::kVbeSetMode, mode).ax(), pc::kVbeOk);
         test::uploadIdentityDac();
         std::vector<uint8_t> pixels = pattern(640, 480);
         test::bankedCopy(pixels.data(), uint32_t(pixels.size()), 0, 0xA0000, 64, 64);
@@ -99,14 +100,14 @@ TEST(DisplayedRgba, SamePixelsOpaque) {
 TEST(BankedWrites, UnalignedPiecesWithSmallGranularity) {
     // Start a copy 1000 bytes into video RAM: with 4 KB banks the first piece begins mid-window.
     powerUp("gran4k");
-    ASSERT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x004F);
+    ASSERT_EQ(test::videoBios(pc::kVbeSetMode, 0x101).ax(), pc::kVbeOk);
     test::uploadIdentityDac();
     std::vector<uint8_t> pixels = pattern(640, 480);
     uint32_t start = 1000, total = uint32_t(pixels.size()) - start;
     uint32_t offset = start, done = 0;
     while (done < total) {
         uint32_t bank = offset / 4096;
-        test::videoBios(0x4F05, 0, 0, uint16_t(bank));
+        test::videoBios(pc::kVbeBankControl, 0, 0, uint16_t(bank));
         uint32_t inWindow = offset - bank * 4096;
         uint32_t piece = std::min(65536 - inWindow, total - done);
         std::memcpy(pc::physical(0xA0000 + inWindow), pixels.data() + offset, piece);
@@ -119,12 +120,12 @@ TEST(BankedWrites, UnalignedPiecesWithSmallGranularity) {
 
 TEST(BankedWrites, SingleByteThroughAnOverlappingBankChangesOnlyThatByte) {
     powerUp("gran4k");
-    ASSERT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x004F);
+    ASSERT_EQ(test::videoBios(pc::kVbeSetMode, 0x101).ax(), pc::kVbeOk);
     test::uploadIdentityDac();
     std::vector<uint8_t> pixels = pattern(640, 480);
     test::bankedCopy(pixels.data(), uint32_t(pixels.size()), 0, 0xA0000, 4, 64);
     for (uint32_t bank : {1u, 70u, 3u}) {
-        test::videoBios(0x4F05, 0, 0, uint16_t(bank));
+        test::videoBios(pc::kVbeBankControl, 0, 0, uint16_t(bank));
         pc::physical(0xA0000)[5] = 0xEE;
         pixels[bank * 4096 + 5] = 0xEE;
     }
@@ -133,47 +134,47 @@ TEST(BankedWrites, SingleByteThroughAnOverlappingBankChangesOnlyThatByte) {
 
 TEST(BankedWrites, ReadOnlyWindowDropsWrites) {
     powerUp("winb");
-    ASSERT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x004F);
+    ASSERT_EQ(test::videoBios(pc::kVbeSetMode, 0x101).ax(), pc::kVbeOk);
     test::uploadIdentityDac();
     std::memset(pc::physical(0xA0000), 0x55, 100);  // window A only reads
-    test::videoBios(0x4F05, 0x0000, 0, 1);
-    test::videoBios(0x4F05, 0x0000, 0, 0);
+    test::videoBios(pc::kVbeBankControl, 0x0000, 0, 1);
+    test::videoBios(pc::kVbeBankControl, 0x0000, 0, 0);
     EXPECT_EQ(pc::physical(0xA0000)[0], 0) << "window A shows video RAM again";
     EXPECT_EQ(test::identityIndex(pc::displayedPicture(), 0, 0), 0);
 }
 
 TEST(BankedWrites, BankQueryAndRefusals) {
     powerUp("default");
-    EXPECT_EQ(test::videoBios(0x4F05, 0, 0, 1).ax(), 0x014F) << "no VESA mode yet";
-    ASSERT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x004F);
-    EXPECT_EQ(test::videoBios(0x4F05, 0, 0, 3).ax(), 0x004F);
-    test::BiosResult query = test::videoBios(0x4F05, 0x0100);
-    EXPECT_EQ(query.ax(), 0x004F);
+    EXPECT_EQ(test::videoBios(pc::kVbeBankControl, 0, 0, 1).ax(), pc::kVbeFailed) << "no VESA mode yet";
+    ASSERT_EQ(test::videoBios(pc::kVbeSetMode, 0x101).ax(), pc::kVbeOk);
+    EXPECT_EQ(test::videoBios(pc::kVbeBankControl, 0, 0, 3).ax(), pc::kVbeOk);
+    test::BiosResult query = test::videoBios(pc::kVbeBankControl, 0x0100);
+    EXPECT_EQ(query.ax(), pc::kVbeOk);
     EXPECT_EQ(uint16_t(query.regs.edx), 3);
-    EXPECT_EQ(test::videoBios(0x4F05, 0x0001, 0, 1).ax(), 0x014F) << "this card has no window B";
+    EXPECT_EQ(test::videoBios(pc::kVbeBankControl, 0x0001, 0, 1).ax(), pc::kVbeFailed) << "this card has no window B";
 }
 
 // The default card has 2 MB: bank 40 (64 KB each) lies past its end. The window there reads
 // as zeros and what is written into it reaches no video RAM.
 TEST(BankedWrites, BankPastVideoRamHoldsNothing) {
     powerUp("default");
-    ASSERT_EQ(test::videoBios(0x4F02, 0x101).ax(), 0x004F);
+    ASSERT_EQ(test::videoBios(pc::kVbeSetMode, 0x101).ax(), pc::kVbeOk);
     test::uploadIdentityDac();
     std::vector<uint8_t> pixels = pattern(640, 480);
     std::memcpy(pc::physical(0xA0000), pixels.data(), 0x10000);
     pixels.resize(0x10000);
     pixels.resize(size_t(640) * 480, 0);
-    ASSERT_EQ(test::videoBios(0x4F05, 0x0000, 0, 40).ax(), 0x004F);
+    ASSERT_EQ(test::videoBios(pc::kVbeBankControl, 0x0000, 0, 40).ax(), pc::kVbeOk);
     std::vector<uint8_t> zeros(0x10000, 0);
     EXPECT_EQ(std::memcmp(pc::physical(0xA0000), zeros.data(), zeros.size()), 0);
     std::memset(pc::physical(0xA0000), 0x77, 0x10000);
-    ASSERT_EQ(test::videoBios(0x4F05, 0x0000, 0, 0).ax(), 0x004F);
+    ASSERT_EQ(test::videoBios(pc::kVbeBankControl, 0x0000, 0, 0).ax(), pc::kVbeOk);
     expectShown(pixels, 640, 480);
 }
 
 TEST(Mode13h, WindowAtA0000IsTheWholePicture) {
     powerUp("default");
-    test::videoBios(0x0013);
+    test::videoBios(pc::kVgaMode);
     test::uploadIdentityDac();
     std::vector<uint8_t> pixels = pattern(320, 200);
     std::memcpy(pc::physical(0xA0000), pixels.data(), pixels.size());
@@ -184,7 +185,7 @@ TEST(Mode13h, WindowAtA0000IsTheWholePicture) {
 // next one: a write into the window not yet presented, a DAC entry, a mode set.
 TEST(DisplayedPicture, FollowsWindowWritesDacAndModes) {
     powerUp("default");
-    test::videoBios(0x0013);
+    test::videoBios(pc::kVgaMode);
     auto pixel = [](int x, int y) {
         const pc::Picture& shown = pc::displayedPicture();
         const uint8_t* p = &shown.rgb[(size_t(y) * shown.width + x) * 3];
@@ -202,7 +203,7 @@ TEST(DisplayedPicture, FollowsWindowWritesDacAndModes) {
     EXPECT_EQ(pixel(319, 199), (std::vector<int>{0, 0, 0})) << "the last pixel too";
     pc::physical(0xA0000)[199 * 320 + 319] = 9;
     EXPECT_EQ(pixel(319, 199), (std::vector<int>{4, 130, 255}));
-    test::videoBios(0x0013);  // clears video RAM and reloads the DAC
+    test::videoBios(pc::kVgaMode);  // clears video RAM and reloads the DAC
     EXPECT_EQ(pixel(5, 3), (std::vector<int>{0, 0, 0}));
 }
 

@@ -193,8 +193,8 @@ TEST(DepthSort, NearToFarFillingPaintsAsFarToNear) {
     for (int i = 0; i < 64; ++i) holes[i] = i % 3 == 0 ? 0 : uint8_t(100 + i);  // shared by all six
     std::vector<Material*> kinds;
     for (int k = 0; k < 6; ++k) {
-        Material* m = scene.solid(k % 3, 16 + 32 * k);
-        m->surfaceModel = k >= 3;
+        Material* m = scene.solid(k % 3, 16 + 32 * k);  // every shading model, solid then textured
+        m->surfaceModel = k >= 3 ? kTextureSurface : kSolidSurface;
         m->colorMap = k % 2 || k >= 3 ? map : nullptr;
         m->texture = holes;
         m->textureWidth = m->textureHeight = 8;

@@ -134,7 +134,7 @@ TEST(Fillers, NegativeTextureCoordinatesWrapInBothDirections) {
             };
             f.texture(c.width, c.height, texel);
             f.material.colorMap = makeTellingColorMap();
-            f.material.shadingModel = filler == TextureFiller::flat ? 0 : 2;
+            f.material.shadingModel = filler == TextureFiller::flat ? kNoShading : kGouraudShading;
             f.corners({{{0, 0}, {200, 0}, {0, 8}}});
             f.uvs({{{-37, -6}, {163, -6}, {-37, 2}}});
             f.lights(1.0f, 1.0f, 1.0f);

@@ -5,6 +5,7 @@
 
 #include "platform/memory.h"
 #include "platform/ports.h"
+#include "platform/video_bios.h"
 
 namespace test {
 
@@ -49,7 +50,7 @@ void bankedCopy(const uint8_t* pixels, uint32_t total, int window, uint32_t wind
     uint32_t remaining = total, offset = 0;
     while (remaining > 0) {
         uint32_t bank = offset / granularity;
-        videoBios(0x4F05, uint16_t(window), 0, uint16_t(bank));
+        videoBios(pc::kVbeBankControl, uint16_t(window), 0, uint16_t(bank));
         uint32_t inWindow = offset - bank * granularity;
         uint32_t piece = std::min(size - inWindow, remaining);
         std::memcpy(pc::physical(windowBase + inWindow), pixels + offset, piece);

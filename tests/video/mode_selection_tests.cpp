@@ -40,8 +40,8 @@ void expectScreen(const Expected& e, const std::string& what) {
         EXPECT_EQ(screen.window, e.window) << what;
         EXPECT_EQ(screen.windowBase, e.windowBase) << what;
         EXPECT_EQ(screen.aspect, 1.0f) << what;
-        EXPECT_EQ(screen.modeInfo[18] | screen.modeInfo[19] << 8, e.width) << what;
-        EXPECT_EQ(screen.modeInfo[20] | screen.modeInfo[21] << 8, e.height) << what;
+        EXPECT_EQ(screen.modeInfo.xResolution, e.width) << what;
+        EXPECT_EQ(screen.modeInfo.yResolution, e.height) << what;
     } else {
         uint32_t bits;
         std::memcpy(&bits, &screen.aspect, 4);
@@ -111,7 +111,8 @@ TEST_F(Display, ControllerPointersAreFlat) {
         ASSERT_NE(list, nullptr) << name;
         const pc::VideoCard& card = pc::currentCard();
         for (size_t i = 0; i < card.modes.size(); i++) EXPECT_EQ(list[2 * i] | list[2 * i + 1] << 8, card.modes[i].number);
-        bool inCopy = list >= info.block && list < info.block + sizeof info.block;
+        const uint8_t* copy = reinterpret_cast<const uint8_t*>(&info.block);
+        bool inCopy = list >= copy && list < copy + sizeof info.block;
         // A VBE 2.0 BIOS keeps its list in the block (which is freed), so it is read from the copy.
         EXPECT_EQ(inCopy, card.vbeVersion >= 0x0200) << name;
         EXPECT_EQ(info.copied, card.vbeVersion >= 0x0200 ? 512 : 256) << name;

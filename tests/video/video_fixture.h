@@ -1,7 +1,6 @@
 #pragma once
 // A machine on a chosen card with the display started on it, for the display tests.
 #include <cstdint>
-#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +25,7 @@ inline void resetScreen() {
     screen.width = screen.height = 0;
     screen.aspect = 0;
     screen.vesa = 0;
-    std::memset(screen.modeInfo, 0, sizeof screen.modeInfo);
+    screen.modeInfo = {};
     screen.window = 0;
     screen.windowBase = 0;
 }

@@ -5,6 +5,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/chunk_ids_3ds.h"
+
 namespace content {
 
 namespace {
@@ -39,27 +41,27 @@ class ChunkWriter {
 void writeMesh(ChunkWriter& w, const MeshObject& object) {
   const Mesh& m = object.mesh;
   if (m.vertices.size() > 65535 || m.faces.size() > 65535) throw std::runtime_error("mesh too large: " + m.name);
-  std::size_t named = w.open(0x4000);
+  std::size_t named = w.open(chunk3ds::kObject);
   w.putName(m.name);
-  std::size_t tri = w.open(0x4100);
-  std::size_t verts = w.open(0x4110);
+  std::size_t tri = w.open(chunk3ds::kTriMesh);
+  std::size_t verts = w.open(chunk3ds::kVertexList);
   w.put16(int(m.vertices.size()));
   for (const Point3& p : m.vertices) w.putFloat(p.x), w.putFloat(p.y), w.putFloat(p.z);
   w.close(verts);
-  std::size_t faces = w.open(0x4120);
+  std::size_t faces = w.open(chunk3ds::kFaceList);
   w.put16(int(m.faces.size()));
   for (const auto& f : m.faces) w.put16(f[0]), w.put16(f[1]), w.put16(f[2]), w.put16(7);
   std::map<std::string, std::vector<int>> groups;  // sorted by name: same bytes every run
   for (std::size_t i = 0; i < m.faces.size(); ++i) groups[m.faceMaterials[i]].push_back(int(i));
   for (const auto& [name, list] : groups) {
-    std::size_t g = w.open(0x4130);
+    std::size_t g = w.open(chunk3ds::kFaceMaterial);
     w.putName(name);
     w.put16(int(list.size()));
     for (int f : list) w.put16(f);
     w.close(g);
   }
   if (object.mapping) {
-    std::size_t map = w.open(0x4170);
+    std::size_t map = w.open(chunk3ds::kMapping);
     for (int i = 0; i < 22; ++i) w.bytes.push_back(0);  // map type, tiling, icon position
     for (const auto& row : object.mapping->icon)
       for (float v : row) w.putFloat(v);
@@ -70,7 +72,7 @@ void writeMesh(ChunkWriter& w, const MeshObject& object) {
   }
   w.close(faces);
   if (object.matrix) {
-    std::size_t mat = w.open(0x4160);
+    std::size_t mat = w.open(chunk3ds::kLocalMatrix);
     for (const auto& row : *object.matrix)
       for (float v : row) w.putFloat(v);
     w.close(mat);
@@ -80,11 +82,11 @@ void writeMesh(ChunkWriter& w, const MeshObject& object) {
 }
 
 void writeLight(ChunkWriter& w, const OmniLight& light) {
-  std::size_t named = w.open(0x4000);
+  std::size_t named = w.open(chunk3ds::kObject);
   w.putName(light.name);
-  std::size_t l = w.open(0x4600);
+  std::size_t l = w.open(chunk3ds::kLight);
   w.putFloat(light.position.x), w.putFloat(light.position.y), w.putFloat(light.position.z);
-  std::size_t c = w.open(0x0010);
+  std::size_t c = w.open(chunk3ds::kColourFloat);
   w.putFloat(light.colour.x), w.putFloat(light.colour.y), w.putFloat(light.colour.z);
   w.close(c);
   w.close(l);
@@ -95,11 +97,11 @@ void writeLight(ChunkWriter& w, const OmniLight& light) {
 
 Bytes write3ds(const std::vector<MeshObject>& meshes, const std::vector<OmniLight>& lights) {
   ChunkWriter w;
-  std::size_t main = w.open(0x4D4D);
-  std::size_t version = w.open(0x0002);
+  std::size_t main = w.open(chunk3ds::kMain);
+  std::size_t version = w.open(chunk3ds::kVersion);
   w.put32(3);
   w.close(version);
-  std::size_t editor = w.open(0x3D3D);
+  std::size_t editor = w.open(chunk3ds::kEditor);
   for (const MeshObject& m : meshes) writeMesh(w, m);
   for (const OmniLight& l : lights) writeLight(w, l);
   w.close(editor);

@@ -14,7 +14,7 @@ namespace pc {
 
 struct BankWindow {
     uint16_t segment = 0;
-    uint8_t attributes = 0;   // bit 0 present, bit 1 readable, bit 2 writable
+    uint8_t attributes = 0;   // kWindow* bits
     uint32_t bank = 0;        // in granularity units
 };
 
