@@ -4,13 +4,10 @@
 
 #include "pack/pack_file.h"
 
-Palette::Palette(int n) : count(n), entries(new RGB[n]) {}
-
-Palette::~Palette() { delete[] entries; }
+Palette::Palette(int n) : count(n), entries(std::make_unique<RGB[]>(size_t(n))) {}
 
 int Palette::load(const char* name) {
-    delete[] entries;
-    entries = nullptr;
+    entries.reset();
     count = 0;
     PackFile* file = ZPfopen(name, "rb");
     if (!file) return 0;
@@ -19,7 +16,7 @@ int Palette::load(const char* name) {
     // A file that ends inside its count holds no palette; a short body reads as 255. The display
     // has 256 colours: a count above that is a damaged file, read as far as a palette goes.
     count = (low < 0 || high < 0) ? 0 : std::min(low | high << 8, kMaxEntries);
-    entries = count ? new RGB[count] : nullptr;
+    if (count) entries = std::make_unique<RGB[]>(size_t(count));
     for (int i = 0; i < count; i++) {
         entries[i].r = uint8_t(ZPgetc(file));
         entries[i].g = uint8_t(ZPgetc(file));

@@ -1,6 +1,7 @@
 #pragma once
 // Colours and palettes of the 8-bit pictures; palettes come from ".bpl" files.
 #include <cstdint>
+#include <memory>
 
 struct RGB {
     uint8_t r;
@@ -9,12 +10,8 @@ struct RGB {
 };
 
 struct Palette {
-
     Palette() = default;
     explicit Palette(int n);
-    ~Palette();
-    Palette(const Palette&) = delete;
-    Palette& operator=(const Palette&) = delete;
 
     int size() const { return count; }
     // Component c (0 red, 1 green, 2 blue) of an entry is its c-th byte. Unchecked.
@@ -29,6 +26,7 @@ struct Palette {
     // 0 for an empty palette.
     int nearest(RGB colour) const;
 
+private:
     int count = 0;
-    RGB* entries = nullptr;
+    std::unique_ptr<RGB[]> entries;
 };

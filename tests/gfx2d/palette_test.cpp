@@ -37,7 +37,6 @@ TEST_F(PaletteLoad, MissingFileLeavesItEmpty) {
     ASSERT_EQ(p.load("one.bpl"), 1);
     EXPECT_EQ(p.load("absent.bpl"), 0);
     EXPECT_EQ(p.size(), 0);
-    EXPECT_EQ(p.entries, nullptr);
 }
 
 // A file that ends inside its two count bytes holds no palette at all.

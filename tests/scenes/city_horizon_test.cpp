@@ -74,7 +74,7 @@ class CityHorizon : public testing::TestWithParam<bool> {};
 TEST_P(CityHorizon, BottomSixthIsNeverVoid) {
     Palette palette;
     ASSERT_EQ(palette.load((kContent + "city.bpl").c_str()), 1);
-    ASSERT_EQ(palette.count, 256);
+    ASSERT_EQ(palette.size(), 256);
     gWatch = Watch{};
     for (int i = 0; i < 256; ++i) {
         const RGB& e = *palette.entry(i);
