@@ -22,9 +22,9 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/video_card.h"
-#include "scenes/sequence.h"
-#include "shell/scene_name.h"
-#include "shell/timing.h"
+#include "shell/sequence.h"
+#include "shell/services/scene_name.h"
+#include "shell/services/timing.h"
 #include "video/display.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/machine.h"
 #include "platform/video_card.h"
 #include "scenes/wormhole.h"
-#include "shell/timing.h"
+#include "shell/services/timing.h"
 #include "video/display.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "gfx2d/palette.h"
 #include "pack/pack_file.h"
-#include "shell/clock.h"
-#include "shell/keyboard.h"
-#include "shell/random.h"
+#include "shell/services/clock.h"
+#include "shell/services/keyboard.h"
+#include "shell/services/random.h"
 #include "video/display.h"
 #include "video/fade.h"
 

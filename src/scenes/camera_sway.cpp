@@ -1,6 +1,6 @@
 #include "scenes/camera_sway.h"
 
-#include "shell/random.h"
+#include "shell/services/random.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "gfx2d/picture.h"
 #include "gfx2d/text_overlay.h"
 #include "pack/pack_file.h"
-#include "shell/keyboard.h"
-#include "shell/quit.h"
-#include "shell/timing.h"
+#include "shell/services/keyboard.h"
+#include "shell/services/quit.h"
+#include "shell/services/timing.h"
 #include "video/display.h"
 #include "video/fade.h"
 

@@ -2,8 +2,8 @@
 
 #include "gfx2d/palette.h"
 #include "records/screen.h"
-#include "shell/clock.h"
-#include "shell/random.h"
+#include "shell/services/clock.h"
+#include "shell/services/random.h"
 
 namespace {
 

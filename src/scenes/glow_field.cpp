@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/random.h"
+#include "shell/services/random.h"
 
 namespace {
 // Range of blob corners along a side; a side not longer than a blob has one place only.

@@ -18,9 +18,9 @@
 #include "pack/pack_file.h"
 #include "render/render.h"
 #include "scenes/screen_camera.h"
-#include "shell/keyboard.h"
-#include "shell/random.h"
-#include "shell/timing.h"
+#include "shell/services/keyboard.h"
+#include "shell/services/random.h"
+#include "shell/services/timing.h"
 #include "video/display.h"
 #include "video/fade.h"
 

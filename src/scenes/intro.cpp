@@ -21,8 +21,8 @@
 #include "scenes/glow_field.h"
 #include "scenes/screen_camera.h"
 #include "scenes/tile_image.h"
-#include "shell/keyboard.h"
-#include "shell/timing.h"
+#include "shell/services/keyboard.h"
+#include "shell/services/timing.h"
 #include "video/display.h"
 #include "video/fade.h"
 

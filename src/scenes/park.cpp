@@ -18,9 +18,9 @@
 #include "scenes/fountain.h"
 #include "scenes/screen_camera.h"
 #include "scenes/water.h"
-#include "shell/keyboard.h"
-#include "shell/scene_name.h"
-#include "shell/timing.h"
+#include "shell/services/keyboard.h"
+#include "shell/services/scene_name.h"
+#include "shell/services/timing.h"
 #include "video/display.h"
 #include "video/fade.h"
 

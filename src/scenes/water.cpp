@@ -4,7 +4,7 @@
 
 #include "engine/material.h"
 #include "gfx2d/palette.h"
-#include "shell/clock.h"
+#include "shell/services/clock.h"
 
 namespace {
 

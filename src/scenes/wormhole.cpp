@@ -16,8 +16,8 @@
 #include "scenes/tube.h"
 #include "scenes/tube_flight.h"
 #include "scenes/tube_rings.h"
-#include "shell/keyboard.h"
-#include "shell/timing.h"
+#include "shell/services/keyboard.h"
+#include "shell/services/timing.h"
 #include "video/display.h"
 #include "video/fade.h"
 

@@ -6,10 +6,10 @@
 #include "host/power_on.h"
 #include "music/music.h"
 #include "pack/archive.h"
-#include "scenes/sequence.h"
-#include "shell/command_line.h"
-#include "shell/quit.h"
-#include "shell/timing.h"
+#include "shell/sequence.h"
+#include "shell/services/command_line.h"
+#include "shell/services/quit.h"
+#include "shell/services/timing.h"
 #include "video/display.h"
 
 int main(int argc, char** argv) {

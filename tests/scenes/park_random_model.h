@@ -4,7 +4,7 @@
 // Tests use it to check which numbers go where, in which order.
 #include <cstdint>
 
-#include "shell/random.h"
+#include "shell/services/random.h"
 
 namespace test {
 

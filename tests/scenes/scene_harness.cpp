@@ -13,9 +13,9 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/video_card.h"
-#include "shell/keyboard.h"
-#include "shell/random.h"
-#include "shell/timing.h"
+#include "shell/services/keyboard.h"
+#include "shell/services/random.h"
+#include "shell/services/timing.h"
 #include "support/temp_dir.h"
 #include "video/display.h"
 

@@ -12,7 +12,7 @@
 #include "scenes/tube.h"
 #include "scenes/tube_flight.h"
 #include "scenes/tube_rings.h"
-#include "shell/random.h"
+#include "shell/services/random.h"
 
 namespace {
 

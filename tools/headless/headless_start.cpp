@@ -3,7 +3,7 @@
 #include "gfx2d/font.h"
 #include "host/session.h"
 #include "music/music.h"
-#include "shell/timing.h"
+#include "shell/services/timing.h"
 #include "video/display.h"
 
 bool startHeadless(const pc::HostSettings& settings, const pc::HostHooks& hooks, const Options& options,

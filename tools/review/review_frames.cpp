@@ -19,7 +19,7 @@
 #include "platform/clock.h"
 #include "platform/video_card.h"
 #include "scene_order.h"
-#include "shell/timing.h"
+#include "shell/services/timing.h"
 #include "video/display.h"
 
 namespace {

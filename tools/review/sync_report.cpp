@@ -32,7 +32,7 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "scene_order.h"
-#include "shell/timing.h"
+#include "shell/services/timing.h"
 #include "video/display.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/random.h"
+#include "shell/services/random.h"
 
 namespace demo {
 

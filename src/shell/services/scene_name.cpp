@@ -1,4 +1,4 @@
-#include "shell/scene_name.h"
+#include "shell/services/scene_name.h"
 
 namespace {
 

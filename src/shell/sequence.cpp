@@ -1,4 +1,4 @@
-#include "scenes/sequence.h"
+#include "shell/sequence.h"
 
 #include "music/music.h"
 #include "scenes/city.h"
@@ -6,7 +6,7 @@
 #include "scenes/hall.h"
 #include "scenes/intro.h"
 #include "scenes/wormhole.h"
-#include "shell/scene_name.h"
+#include "shell/services/scene_name.h"
 
 namespace {
 

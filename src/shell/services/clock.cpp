@@ -1,4 +1,4 @@
-#include "shell/clock.h"
+#include "shell/services/clock.h"
 
 #include "platform/dos.h"
 

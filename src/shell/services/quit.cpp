@@ -1,9 +1,9 @@
-#include "shell/quit.h"
+#include "shell/services/quit.h"
 
 #include <cstdlib>
 
 #include "music/music.h"
-#include "shell/timing.h"
+#include "shell/services/timing.h"
 #include "video/display.h"
 
 void quitDemo() {

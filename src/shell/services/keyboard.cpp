@@ -1,7 +1,7 @@
-#include "shell/keyboard.h"
+#include "shell/services/keyboard.h"
 
 #include "platform/dos.h"
-#include "shell/quit.h"
+#include "shell/services/quit.h"
 
 int keyWaiting() {
     pc::DosRegisters regs;

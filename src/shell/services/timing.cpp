@@ -1,4 +1,4 @@
-#include "shell/timing.h"
+#include "shell/services/timing.h"
 
 #include "music/music.h"
 #include "platform/dos.h"

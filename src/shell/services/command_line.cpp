@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "shell/services/command_line.h"
 
 #include <cstdio>
 #include <cstdlib>
