@@ -7,6 +7,7 @@
 #include "platform/memory.h"
 #include "platform/private/adapter.h"
 #include "platform/private/machine_state.h"
+#include "platform/video_bios.h"
 
 namespace pc {
 namespace {
@@ -61,7 +62,7 @@ bool dpmiSimulateRealModeInterrupt(uint8_t interrupt, uint16_t stackWords, RealM
     if (adapter().card->realModeCallFails) return false;
     // The interrupt returns with IRET, so the flags come back as passed except where the
     // service reports through them; the video BIOS does not.
-    if (interrupt == 0x10) videoBios(regs);
+    if (interrupt == kVideoBiosInterrupt) videoBios(regs);
     return true;
 }
 

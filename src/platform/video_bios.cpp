@@ -46,7 +46,7 @@ uint16_t putModeList(uint16_t segment, uint16_t offset, const VideoCard& card) {
         put16(list, mode.number);
         list += 2;
     }
-    put16(list, 0xFFFF);
+    put16(list, kModeListEnd);
     return uint16_t(offset + 2 * card.modes.size() + 2);
 }
 

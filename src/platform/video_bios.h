@@ -9,6 +9,8 @@
 
 namespace pc {
 
+constexpr uint8_t kVideoBiosInterrupt = 0x10;
+
 // AX on entry. The VGA BIOS sets mode AL with AH = 0.
 constexpr uint16_t kVbeControllerInfo = 0x4F00;
 constexpr uint16_t kVbeModeInfo = 0x4F01;     // CX = mode
@@ -22,6 +24,7 @@ constexpr uint16_t kVbeFailed = 0x014F;
 constexpr uint8_t kTextMode = 0x03;  // 80x25 colour text
 constexpr uint8_t kVgaMode = 0x13;   // 320x200 in 256 colours
 constexpr uint16_t kFirstVbeMode = 0x100;
+constexpr uint16_t kModeListEnd = 0xFFFF;
 
 #pragma pack(push, 1)
 struct VbeInfoBlock {

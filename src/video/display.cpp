@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/memory.h"
 #include "platform/ports.h"
+#include "platform/video_bios.h"
 #include "video/real_mode.h"
 #include "video/vbe.h"
 
@@ -42,7 +43,7 @@ int chooseVesaMode(const VbeControllerInfo& controller) {
     // The list ends with FFFFh; a list that runs off its memory ends there too.
     for (size_t i = 0; list && i + 1 < bytes; i += 2) {
         int mode = word(list, int(i));
-        if (mode == 0xFFFF) break;
+        if (mode == pc::kModeListEnd) break;
         if (!vbeModeInfo(mode, screen.modeInfo) || !acceptable(screen.modeInfo)) continue;
         long area = long(screen.modeInfo.xResolution) * screen.modeInfo.yResolution;
         if (best < 0 || area < bestArea) {
@@ -85,7 +86,7 @@ void initDisplay(const Options& options) {
     screen.vesa = 0;
     pc::RealModeRegisters regs = realModeRegisters();
     regs.eax = pc::kVgaMode;  // AH = 0: set mode
-    if (!realModeInt(0x10, regs)) {
+    if (!realModeInt(pc::kVideoBiosInterrupt, regs)) {
         std::printf("DPMI error!\n");
         closeSound();
         std::exit(1);
@@ -139,7 +140,7 @@ void setPalette(Screen&, const Palette& palette) {
 void closeDisplay() {
     pc::RealModeRegisters regs = realModeRegisters();
     regs.eax = pc::kTextMode;  // AH = 0: set mode
-    realModeInt(0x10, regs);
+    realModeInt(pc::kVideoBiosInterrupt, regs);
     delete[] screen.buffer;
     screen.buffer = nullptr;
     PackFile* file = ZPfopen("info.bin", "rb");
@@ -150,5 +151,5 @@ void closeDisplay() {
     regs.eax = 0x0200;  // set cursor position
     regs.ebx = 0;       // BH: active page
     regs.edx = 22 << 8;  // DH row 22, DL column 0
-    realModeInt(0x10, regs);
+    realModeInt(pc::kVideoBiosInterrupt, regs);
 }

@@ -8,7 +8,9 @@
 
 namespace {
 
-int vbeCall(pc::RealModeRegisters& regs) { return realModeInt(0x10, regs) && (regs.eax & 0xFFFF) == pc::kVbeOk; }
+int vbeCall(pc::RealModeRegisters& regs) {
+    return realModeInt(pc::kVideoBiosInterrupt, regs) && (regs.eax & 0xFFFF) == pc::kVbeOk;
+}
 
 }  // namespace
 
@@ -86,5 +88,5 @@ void vbeSetBank(int window, int bank) {
     regs.eax = pc::kVbeBankControl;
     regs.ebx = uint32_t(window);
     regs.edx = uint32_t(bank);
-    realModeInt(0x10, regs);
+    realModeInt(pc::kVideoBiosInterrupt, regs);
 }

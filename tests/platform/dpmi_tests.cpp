@@ -35,7 +35,7 @@ TEST(RealModeCall, RegistersAreReadAndWrittenAtTheirDpmiOffsets) {
     std::memcpy(pc::physical(0x20010), "VBE2", 4);
     pc::RealModeRegisters regs;
     std::memcpy(&regs, raw, sizeof raw);
-    ASSERT_TRUE(pc::dpmiSimulateRealModeInterrupt(0x10, 0, regs));
+    ASSERT_TRUE(pc::dpmiSimulateRealModeInterrupt(pc::kVideoBiosInterrupt, 0, regs));
     std::memcpy(raw, &regs, sizeof raw);
     EXPECT_EQ(get16(raw + 28), 0x004F);
     EXPECT_EQ(get16(raw + 32), 0x0203) << "the BIOS returns with the flags it was entered with";

@@ -44,7 +44,7 @@ test::BiosResult controllerInfo(bool vbe2) {
 
 void expectModeList(uint32_t list, const pc::VideoCard& card) {
     for (size_t i = 0; i < card.modes.size(); ++i) EXPECT_EQ(word(list + 2 * uint32_t(i)), card.modes[i].number) << i;
-    EXPECT_EQ(word(list + 2 * uint32_t(card.modes.size())), 0xFFFF);
+    EXPECT_EQ(word(list + 2 * uint32_t(card.modes.size())), pc::kModeListEnd);
 }
 
 TEST(ControllerInfo, Vbe2RequestGetsTheFullBlockWithPointersIntoIt) {

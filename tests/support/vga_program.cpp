@@ -18,7 +18,7 @@ BiosResult videoBios(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx, uint16_
     result.regs.es = es;
     result.regs.edi = di;
     result.regs.flags = pc::cpuFlags();
-    result.ok = pc::dpmiSimulateRealModeInterrupt(0x10, 0, result.regs);
+    result.ok = pc::dpmiSimulateRealModeInterrupt(pc::kVideoBiosInterrupt, 0, result.regs);
     return result;
 }
 
