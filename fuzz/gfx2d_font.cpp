@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         screen.width = width;
         loadFont(screen);
         int w, h;
-        delete[] renderText(every, w, h);
+        renderText(every, w, h);
         if (w < 0 || h < 0) __builtin_trap();
     }
     return 0;

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int count = readCreditsPage(file, lines);
         for (int i = 0; i < count; i++) {
             int w, h;
-            delete[] renderText(lines[i], w, h);
+            renderText(lines[i], w, h);
         }
     }
     std::remove(path.c_str());

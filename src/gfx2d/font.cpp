@@ -105,17 +105,17 @@ void loadFont(const Screen& screen) {
     if (half) font.glyphHeight /= 2;
 }
 
-uint8_t* renderText(const char* text, int& width, int& height) {
+std::unique_ptr<uint8_t[]> renderText(const char* text, int& width, int& height) {
     width = 0;
     for (const char* p = text; *p; p++) width += font.glyphWidth[uint8_t(*p)];
     height = font.glyphHeight;
-    auto* bitmap = new uint8_t[size_t(width) * height];
+    auto bitmap = std::make_unique<uint8_t[]>(size_t(width) * height);
     int pen = 0;
     for (const char* p = text; *p; p++) {
         auto code = uint8_t(*p);
         int w = font.glyphWidth[code];
         for (int row = 0; row < height; row++) {
-            uint8_t* target = bitmap + size_t(row) * width + pen;
+            uint8_t* target = bitmap.get() + size_t(row) * width + pen;
             if (font.glyphPixels[code])
                 std::memcpy(target, font.glyphPixels[code] + size_t(row) * w, size_t(w));
             else

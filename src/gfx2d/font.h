@@ -2,6 +2,7 @@
 // The proportional bitmap font cut out of "font.raw". Glyph pixels are brightness levels 0..31.
 // Texts are byte strings in code page 437.
 #include <cstdint>
+#include <memory>
 
 struct Screen;
 
@@ -17,6 +18,6 @@ extern Font font;
 // Without "font.raw" or "font.bpl" the font is empty: every text renders with width 0.
 void loadFont(const Screen& screen);
 
-// A new width x height bitmap of levels 0..31 (freed with delete[]); width is the sum of the
-// characters' widths, height glyphHeight.
-uint8_t* renderText(const char* text, int& width, int& height);
+// A new width x height bitmap of levels 0..31; width is the sum of the characters' widths,
+// height glyphHeight.
+std::unique_ptr<uint8_t[]> renderText(const char* text, int& width, int& height);

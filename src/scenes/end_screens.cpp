@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "gfx2d/font.h"
 #include "gfx2d/palette.h"
@@ -57,22 +58,21 @@ void closingPicture(Screen& screen, Palette& work) {
 
 // The lines of the page on screen, rendered once when the page turns.
 struct CreditsPage {
-    uint8_t* bitmap[kCreditsLines] = {};
+    std::unique_ptr<uint8_t[]> bitmap[kCreditsLines];
     int width[kCreditsLines] = {};
     int height[kCreditsLines] = {};
     int count = 0;
     int totalHeight = 0;
 
-    ~CreditsPage() { clear(); }
     void clear() {
-        for (int i = 0; i < count; i++) delete[] bitmap[i];
+        for (int i = 0; i < count; i++) bitmap[i].reset();
         count = 0;
         totalHeight = 0;
     }
     void draw(Screen& screen, int strength) const {
         int top = (screen.height - totalHeight) / 2;
         for (int i = 0; i < count; i++) {
-            drawTextBitmap((screen.width - width[i]) / 2, top, width[i], height[i], strength, bitmap[i], screen);
+            drawTextBitmap((screen.width - width[i]) / 2, top, width[i], height[i], strength, bitmap[i].get(), screen);
             top += height[i];
         }
     }

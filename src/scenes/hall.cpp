@@ -66,9 +66,8 @@ void copyCanvas(const Screen& screen, uint8_t* canvas, int cw, int ch) {
 
 HallGreetings::HallGreetings(const char* fileName) : file(ZPfopen(fileName, "r")) {}
 
+// Space can end the scene before the list is through.
 HallGreetings::~HallGreetings() {
-    for (GreetingSlot& slot : slots) delete[] slot.bitmap;
-    // Space can end the scene before the list is through.
     if (file) ZPfclose(file);
 }
 
@@ -100,12 +99,8 @@ void HallGreetings::frame(Screen& screen, uint32_t elapsed) {
     for (GreetingSlot& slot : slots) {
         if (slot.bitmap) {
             int strength = greetingStrength(elapsed - slot.shownSince, rate);
-            if (strength < 0) {
-                delete[] slot.bitmap;
-                slot.bitmap = nullptr;
-            } else {
-                drawTextBitmap(slot.x, slot.y, slot.w, slot.h, strength, slot.bitmap, screen);
-            }
+            if (strength < 0) slot.bitmap.reset();
+            else drawTextBitmap(slot.x, slot.y, slot.w, slot.h, strength, slot.bitmap.get(), screen);
         }
         if (slot.bitmap || elapsed - lastSpawn < rate || !file) continue;
         char line[kGreetingLineBytes];

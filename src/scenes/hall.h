@@ -2,6 +2,7 @@
 // The party hall: a camera flight through the hall while greetings fade in and out at random
 // places, and the stage's big screen shows the previous frame at half size (video feedback).
 #include <cstdint>
+#include <memory>
 
 struct Material;
 struct PackFile;
@@ -31,7 +32,7 @@ constexpr int kGreetingSlots = 4;
 constexpr int kGreetingLineBytes = 79;
 
 struct GreetingSlot {
-    uint8_t* bitmap = nullptr;  // from renderText, null when the slot is empty
+    std::unique_ptr<uint8_t[]> bitmap;  // from renderText, null when the slot is empty
     uint32_t shownSince = 0;    // elapsed frames when it was made
     int x = 0;
     int y = 0;

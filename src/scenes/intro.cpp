@@ -36,7 +36,7 @@ struct Caption {
 
     void set(const char* text) {
         bitmap.reset();
-        bitmap.reset(renderText(text, width, height));
+        bitmap = renderText(text, width, height);
     }
     void draw(Screen& screen, int strength) const {
         drawTextBitmap((screen.width - width) / 2, (screen.height - height) / 2, width, height, strength,

@@ -162,9 +162,8 @@ TEST_F(FontLoad, MissingFilesGiveAnEmptyFont) {
         load(640);
         for (int c = 0; c < 256; c++) ASSERT_EQ(font.glyphWidth[c], 0) << c;
         int width = -1, height = -1;
-        uint8_t* bitmap = renderText("AB C", width, height);
+        renderText("AB C", width, height);
         EXPECT_EQ(width, 0);
-        delete[] bitmap;
     }
 }
 
@@ -187,21 +186,19 @@ TEST_F(FontLoad, RenderTextPlacesGlyphsSideBySide) {
     load(640);
     int width = -1, height = -1;
     // Codes outside the order ('~', 0xE1) take no room; the space is 32 columns of 0.
-    uint8_t* bitmap = renderText("A~ \xE1" "B", width, height);
+    std::unique_ptr<uint8_t[]> bitmap = renderText("A~ \xE1" "B", width, height);
     ASSERT_EQ(width, 4 + 32 + 3);
     ASSERT_EQ(height, 4);
     for (int row = 0; row < 4; row++) {
-        const uint8_t* line = bitmap + row * width;
+        const uint8_t* line = bitmap.get() + row * width;
         for (int col = 0; col < 4; col++) EXPECT_EQ(line[col], col + 2 * row);
         for (int col = 4; col < 36; col++) EXPECT_EQ(line[col], 0);
         for (int col = 0; col < 3; col++) EXPECT_EQ(line[36 + col], 10 + col + 2 * row);
     }
-    delete[] bitmap;
 
-    bitmap = renderText("", width, height);
+    renderText("", width, height);
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 4);
-    delete[] bitmap;
 }
 
 }  // namespace

@@ -72,17 +72,17 @@ TEST_F(OverlayFrames, FadeInOnLowAndHighResolution) {
         TestScreen probe(width, height);
         loadFont(probe.screen);
         int textWidth = 0, textHeight = 0;
-        uint8_t* line1 = renderText("Kestralune \x8F\x8E\x99 \x86\x84\x94", textWidth, textHeight);
+        std::unique_ptr<uint8_t[]> line1 = renderText("Kestralune \x8F\x8E\x99 \x86\x84\x94", textWidth, textHeight);
         int width2 = 0, height2 = 0;
-        uint8_t* line2 = renderText("greets: \"#%&/()?\" -1234567890!", width2, height2);
+        std::unique_ptr<uint8_t[]> line2 = renderText("greets: \"#%&/()?\" -1234567890!", width2, height2);
         long previous = -1;
         for (int strength : {0, 8, 16, 24, 31}) {
             TestScreen t(width, height);
             paintSky(t.screen);
             pc::Picture background = toRgb(t, palette);
             // The first line hangs off the left edge, the second sits centred low.
-            drawTextBitmap(-textWidth / 8, height / 5, textWidth, textHeight, strength, line1, t.screen);
-            drawTextBitmap((width - width2) / 2, height * 3 / 5, width2, height2, strength, line2, t.screen);
+            drawTextBitmap(-textWidth / 8, height / 5, textWidth, textHeight, strength, line1.get(), t.screen);
+            drawTextBitmap((width - width2) / 2, height * 3 / 5, width2, height2, strength, line2.get(), t.screen);
             pc::Picture shown = toRgb(t, palette);
             std::string name = outDir + "/overlay_" + std::to_string(width) + "_s" + std::to_string(strength) + ".png";
             EXPECT_TRUE(pc::writePng(name, shown)) << name;
@@ -91,8 +91,6 @@ TEST_F(OverlayFrames, FadeInOnLowAndHighResolution) {
             else EXPECT_GT(level, previous) << "strength " << strength;
             previous = level;
         }
-        delete[] line1;
-        delete[] line2;
     }
 }
 

@@ -57,7 +57,7 @@ protected:
     // Width of a text as the font renders it.
     static int widthOf(const char* text) {
         int w = 0, h = 0;
-        delete[] renderText(text, w, h);
+        renderText(text, w, h);
         return w;
     }
 

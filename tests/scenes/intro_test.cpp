@@ -189,7 +189,7 @@ TEST(IntroFlight, NoCaptionIsDrawnOverTheShuttle) {
         ASSERT_EQ(path.load("shuttle.pth"), 1);
         for (const CaptionWindow& window : introCaptions) {
             int width = 0, height = 0;
-            std::unique_ptr<uint8_t[]> bitmap(renderText(window.text, width, height));
+            std::unique_ptr<uint8_t[]> bitmap = renderText(window.text, width, height);
             ASSERT_GT(width, 0);
             const int left = (size.width - width) / 2, top = (size.height - height) / 2;
             int covered = 0;
