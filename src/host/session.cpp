@@ -38,14 +38,14 @@ Session gSession;
 
 void onPresented() {
     const uint64_t index = gSession.presents++;
+    if (gSession.window) showInWindow();
     const bool keepFrame = (!gSession.framesDir.empty() || gSession.frameObserver) &&
                            index % uint64_t(gSession.framesEvery) == 0;
-    // Turning video RAM into RGB costs more than the present itself: only for someone to see it.
-    if (!gSession.window && !keepFrame) return;
+    // Turning video RAM into RGB costs more than the present itself: only for a frame kept.
+    if (!keepFrame) return;
     const Picture& picture = displayedPicture();
-    if (gSession.window) showInWindow(picture);
-    if (keepFrame && picture.width > 0 && gSession.frameObserver) gSession.frameObserver(index, picture);
-    if (keepFrame && picture.width > 0 && !gSession.framesDir.empty()) {
+    if (picture.width > 0 && gSession.frameObserver) gSession.frameObserver(index, picture);
+    if (picture.width > 0 && !gSession.framesDir.empty()) {
         char name[32];
         std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(index));
         std::string path = (std::filesystem::path(gSession.framesDir) / name).string();

@@ -1,7 +1,9 @@
-// The window host on SDL2. The picture is enlarged by whole factors with nearest neighbour while
-// it is copied into the texture, which is then fitted to the largest 4:3 rectangle of the window
-// with linear filtering: pixels stay sharp without uneven rows (320x200 pixels are taller than
-// wide), in one pass of the renderer. Without a GPU the one pass is a nearest-neighbour stretch.
+// The window host on SDL2. The picture fills the largest 4:3 rectangle of the window, straight
+// from video RAM through a 256-entry colour table in one pass. With a GPU the picture is enlarged
+// by whole factors into a texture that the renderer fits with linear filtering: pixels stay sharp
+// without uneven rows (320x200 pixels are taller than wide). Without one it is enlarged by
+// nearest neighbour straight into the window's shared-memory surface. The window opens at a whole
+// multiple of the first picture's 4:3 size, so that neither way needs uneven rows there.
 #include "host/window.h"
 
 #include <SDL.h>
@@ -16,6 +18,7 @@
 
 #include "host/keys.h"
 #include "host/png_writer.h"
+#include "host/scaled_fill.h"
 #include "platform/quiet_stderr.h"
 
 namespace pc {
@@ -24,10 +27,11 @@ namespace {
 struct WindowState {
     bool videoReady = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    bool software = false;          // SDL's own renderer: the CPU does the scaling
-    SDL_Texture* scaled = nullptr;  // the picture enlarged by whole factors
+    SDL_Renderer* renderer = nullptr;  // null: the picture goes into the window's own surface
+    SDL_PixelFormat* textureFormat = nullptr;
+    SDL_Texture* scaled = nullptr;     // the picture enlarged by whole factors
     int scaledW = 0, scaledH = 0;
+    uint64_t drawnVersion = 0;         // the display's version last shown
     std::chrono::steady_clock::time_point lastPump;
 };
 
@@ -36,13 +40,16 @@ WindowState gWindow;
 // Events are fetched at most every 2 ms: a busy loop polls far more often than that.
 constexpr auto kPumpInterval = std::chrono::milliseconds(2);
 
+// The window opens at the largest whole multiple of the picture's 4:3 size within this.
+constexpr int kOpeningWidth = 960, kOpeningHeight = 720;
+
 void destroyTexture(SDL_Texture*& texture) {
     if (texture) SDL_DestroyTexture(texture);
     texture = nullptr;
 }
 
 // An OpenGL renderer drawn by the CPU (no GPU, as under Xvfb) costs several threads' worth of
-// work for what SDL's own software renderer does in one.
+// work for what the CPU does directly in one.
 bool onSoftwareGl() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(gWindow.renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
@@ -53,22 +60,32 @@ bool onSoftwareGl() {
     return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "Software"));
 }
 
-bool createWindow() {
-    gWindow.window = SDL_CreateWindow("Vantorine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                                      SDL_WINDOW_RESIZABLE);
+// The window's own surface when its pixels are 32-bit; null otherwise.
+SDL_Surface* windowSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(gWindow.window);
+    return surface && surface->format->BytesPerPixel == 4 ? surface : nullptr;
+}
+
+bool createWindow(int pictureWidth) {
+    const int w43 = pictureWidth, h43 = pictureWidth * 3 / 4;
+    const int factor = std::max(1, std::min(kOpeningWidth / w43, kOpeningHeight / std::max(1, h43)));
+    gWindow.window = SDL_CreateWindow("Vantorine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w43 * factor,
+                                      h43 * factor, SDL_WINDOW_RESIZABLE);
     if (!gWindow.window) return false;
     gWindow.renderer = SDL_CreateRenderer(gWindow.window, -1, SDL_RENDERER_ACCELERATED);
     if (gWindow.renderer && onSoftwareGl()) {
         SDL_DestroyRenderer(gWindow.renderer);
         gWindow.renderer = nullptr;
-        // The window's own framebuffer likewise: shared memory with the X server, not a texture.
+        // The window's surface likewise: shared memory with the X server, not a texture.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    if (!gWindow.renderer) {
+    // A surface of another depth goes through SDL's software renderer, which converts.
+    if (!gWindow.renderer && !windowSurface()) {
         gWindow.renderer = SDL_CreateRenderer(gWindow.window, -1, SDL_RENDERER_SOFTWARE);
-        gWindow.software = true;
+        if (!gWindow.renderer) return false;
     }
-    return gWindow.renderer != nullptr;
+    if (gWindow.renderer) gWindow.textureFormat = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+    return !gWindow.renderer || gWindow.textureFormat;
 }
 
 SDL_Rect fourByThree(int outputW, int outputH) {
@@ -80,44 +97,63 @@ SDL_Rect fourByThree(int outputW, int outputH) {
     return SDL_Rect{(outputW - w) / 2, (outputH - h) / 2, w, h};
 }
 
-// Fills the texture from `picture`, each pixel repeated by the whole factors that fit the 4:3
-// rectangle, and shows it there.
-void draw(const Picture& picture) {
-    if (!gWindow.renderer || picture.width == 0) return;
+void drawIntoSurface(const IndexedDisplay& display) {
+    SDL_Surface* surface = windowSurface();
+    if (!surface) return;
+    const SDL_Rect target = fourByThree(surface->w, surface->h);
+    const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bars[] = {{0, 0, surface->w, target.y},
+                             {0, target.y + target.h, surface->w, surface->h - target.y - target.h},
+                             {0, target.y, target.x, target.h},
+                             {target.x + target.w, target.y, surface->w - target.x - target.w, target.h}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    uint8_t* origin = static_cast<uint8_t*>(surface->pixels) + size_t(target.y) * surface->pitch + size_t(target.x) * 4;
+    fillScaled(display, pixelTable(display, surface->format), black, origin, surface->pitch, target.w, target.h);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(gWindow.window);
+}
+
+void drawThroughRenderer(const IndexedDisplay& display) {
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(gWindow.renderer, &outputW, &outputH);
     const SDL_Rect target = fourByThree(outputW, outputH);
-    // Filtered scaling by the CPU would cost more than the whole frame: there the picture is
-    // stretched by nearest neighbour alone.
-    const int fx = gWindow.software ? 1 : std::max(1, target.w / picture.width);
-    const int fy = gWindow.software ? 1 : std::max(1, target.h / picture.height);
-    const int scaledW = picture.width * fx, scaledH = picture.height * fy;
+    const int fx = std::max(1, target.w / display.width);
+    const int fy = std::max(1, target.h / display.height);
+    const int scaledW = display.width * fx, scaledH = display.height * fy;
     if (scaledW != gWindow.scaledW || scaledH != gWindow.scaledH) {
         destroyTexture(gWindow.scaled);
         gWindow.scaled = SDL_CreateTexture(gWindow.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                            scaledW, scaledH);
-        SDL_SetTextureScaleMode(gWindow.scaled, gWindow.software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(gWindow.scaled, SDL_ScaleModeLinear);
         gWindow.scaledW = scaledW;
         gWindow.scaledH = scaledH;
     }
     void* pixels = nullptr;
     int pitch = 0;
     if (!gWindow.scaled || SDL_LockTexture(gWindow.scaled, nullptr, &pixels, &pitch) != 0) return;
-    const uint8_t* rgb = picture.rgb.data();
-    for (int y = 0; y < picture.height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + size_t(y) * fy * pitch);
-        for (int x = 0; x < picture.width; ++x, rgb += 3) {
-            const uint32_t argb = 0xFF000000u | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
-            for (int k = 0; k < fx; ++k) *row++ = argb;
-        }
-        uint8_t* first = static_cast<uint8_t*>(pixels) + size_t(y) * fy * pitch;
-        for (int k = 1; k < fy; ++k) std::memcpy(first + size_t(k) * pitch, first, size_t(scaledW) * 4);
-    }
+    const SDL_PixelFormat* format = gWindow.textureFormat;
+    fillScaled(display, pixelTable(display, format), SDL_MapRGB(format, 0, 0, 0), pixels, pitch, scaledW, scaledH);
     SDL_UnlockTexture(gWindow.scaled);
     SDL_SetRenderDrawColor(gWindow.renderer, 0, 0, 0, 255);
     SDL_RenderClear(gWindow.renderer);
     SDL_RenderCopy(gWindow.renderer, gWindow.scaled, nullptr, &target);
     SDL_RenderPresent(gWindow.renderer);
+}
+
+// Shows the display unless the window already shows its current version; `again` after the
+// window lost or resized what it showed.
+void draw(bool again) {
+    const IndexedDisplay display = displayedIndices();
+    if (!gWindow.window || display.width == 0 || (!again && display.version == gWindow.drawnVersion)) return;
+    gWindow.drawnVersion = display.version;
+    if (gWindow.renderer) {
+        drawThroughRenderer(display);
+    } else {
+        drawIntoSurface(display);
+    }
 }
 
 void toggleFullscreen() {
@@ -196,13 +232,13 @@ bool openWindowHost(std::string& error) {
     return true;
 }
 
-void showInWindow(const Picture& picture) {
-    if (picture.width == 0) return;
-    if (!gWindow.window && !createWindow()) {
+void showInWindow() {
+    if (inTextMode()) return;
+    if (!gWindow.window && !createWindow(displayedIndices().width)) {
         std::fprintf(stderr, "vantorin: could not open the window: %s\n", SDL_GetError());
         std::exit(1);
     }
-    draw(picture);
+    draw(false);
 }
 
 void pumpWindowEvents() {
@@ -216,7 +252,7 @@ void pumpWindowEvents() {
             case SDL_KEYDOWN: handleKey(event.key); break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    draw(displayedPicture());
+                    draw(true);
                 }
                 break;
             default: break;
@@ -226,6 +262,7 @@ void pumpWindowEvents() {
 
 void closeWindowHost() {
     destroyTexture(gWindow.scaled);
+    if (gWindow.textureFormat) SDL_FreeFormat(gWindow.textureFormat);
     if (gWindow.renderer) SDL_DestroyRenderer(gWindow.renderer);
     if (gWindow.window) SDL_DestroyWindow(gWindow.window);
     if (gWindow.videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);

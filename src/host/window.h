@@ -12,8 +12,9 @@ namespace pc {
 // fall back to a driver that shows nothing (offscreen, dummy).
 bool openWindowHost(std::string& error);
 
-// Shows `picture`; the window opens with the first picture (text mode shows nothing).
-void showInWindow(const Picture& picture);
+// Shows what the display shows unless the window shows it already; the window opens with the
+// first picture (text mode shows nothing).
+void showInWindow();
 
 // Handles pending window events; called from the machine's polls on the main thread.
 void pumpWindowEvents();

@@ -67,7 +67,9 @@ void beginModeSet(uint16_t mode) {
 Adapter& adapter() { return gAdapter; }
 
 void resetAdapter(const VideoCard& card) {
+    const uint64_t version = gAdapter.version;  // counts on, so no earlier look seems current
     gAdapter = Adapter{};
+    gAdapter.version = version + 1;
     gAdapter.card = &card;
     gAdapter.vram.assign(size_t(card.memoryKb) * 1024, 0);
     setTextMode();
@@ -115,19 +117,21 @@ void setGraphicsMode(uint16_t mode, int width, int height, int bitsPerPixel, boo
 }
 
 // A bank past the end of video RAM has no bytes behind it (span 0); its start is then not even
-// formed as a pointer into video RAM.
+// formed as a pointer into video RAM. Only windows whose bytes differ from video RAM count as a
+// change, so that an unchanged frame, or looking at the display, leaves the version as it was.
 void flushWindows() {
     for (const BankWindow& window : gAdapter.windows) {
         uint32_t span = windowSpan(window);
-        if (writable(window) && span > 0) {
-            std::memcpy(gAdapter.vram.data() + windowStart(window), windowMemory(window), span);
-            gAdapter.pictureStale = true;
-        }
+        if (!writable(window) || span == 0) continue;
+        uint8_t* behind = gAdapter.vram.data() + windowStart(window);
+        if (std::memcmp(behind, windowMemory(window), span) == 0) continue;
+        std::memcpy(behind, windowMemory(window), span);
+        ++gAdapter.version;
     }
 }
 
 void dacChanged() {
-    gAdapter.pictureStale = true;
+    ++gAdapter.version;
     gAdapter.dacStale = true;
 }
 
@@ -141,19 +145,6 @@ void loadWindow(int index) {
 }
 
 namespace {
-
-// Writes back only windows whose bytes differ from video RAM, so that looking at an unchanged
-// display does not count as a change.
-void flushChangedWindows() {
-    for (const BankWindow& window : gAdapter.windows) {
-        uint32_t span = windowSpan(window);
-        if (!writable(window) || span == 0) continue;
-        uint8_t* behind = gAdapter.vram.data() + windowStart(window);
-        if (std::memcmp(behind, windowMemory(window), span) == 0) continue;
-        std::memcpy(behind, windowMemory(window), span);
-        gAdapter.pictureStale = true;
-    }
-}
 
 void buildColours() {
     for (int i = 0; i < 256; ++i) {
@@ -172,9 +163,12 @@ const Picture& displayedPicture() {
         picture.rgb.clear();
         return picture;
     }
-    flushChangedWindows();
-    if (!gAdapter.pictureStale && picture.width == gAdapter.width && picture.height == gAdapter.height) return picture;
-    gAdapter.pictureStale = false;
+    flushWindows();
+    if (gAdapter.shownVersion == gAdapter.version && picture.width == gAdapter.width &&
+        picture.height == gAdapter.height) {
+        return picture;
+    }
+    gAdapter.shownVersion = gAdapter.version;
     picture.width = gAdapter.width;
     picture.height = gAdapter.height;
     const size_t pixels = size_t(picture.width) * size_t(picture.height);
@@ -194,9 +188,24 @@ const Picture& displayedPicture() {
     return picture;
 }
 
+IndexedDisplay displayedIndices() {
+    IndexedDisplay display;
+    if (gAdapter.text) return display;
+    flushWindows();
+    if (gAdapter.dacStale) buildColours();
+    display.width = gAdapter.width;
+    display.height = gAdapter.height;
+    const size_t pixels = size_t(display.width) * size_t(display.height);
+    display.count = gAdapter.bitsPerPixel == 8 ? std::min(pixels, gAdapter.vram.size()) : 0;
+    display.pixels = gAdapter.vram.data();
+    display.colours = &gAdapter.colours;
+    display.version = gAdapter.version;
+    return display;
+}
+
 bool displayedRgba(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (gAdapter.text) return false;
-    flushChangedWindows();
+    flushWindows();
     width = gAdapter.width;
     height = gAdapter.height;
     constexpr uint8_t kOpaqueBlack[4] = {0, 0, 0, 255};

@@ -9,6 +9,7 @@
 //     ... drive the machine through dpmi.h / ports.h / dos.h ...
 //     pc::Picture shown = pc::displayedPicture();
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -84,6 +85,20 @@ const Picture& displayedPicture();
 // The same picture as R, G, B, A bytes (alpha 255) in `rgba`, for a host that hands it on as it
 // is; false, with nothing written, in text mode.
 bool displayedRgba(std::vector<uint8_t>& rgba, int& width, int& height);
+
+// The same picture as video RAM holds it, for a host that turns indices into colours itself:
+// `count` indices from `pixels` (fewer than width x height where video RAM ends, none outside
+// 8-bit modes: the rest shows black) through `colours` (R, G, B, 255, as displayedPicture widens
+// them). Valid until the machine next runs. `version` is new whenever what the display shows
+// may have changed since the last look; 0 x 0 in text mode.
+struct IndexedDisplay {
+    int width = 0, height = 0;
+    const uint8_t* pixels = nullptr;
+    size_t count = 0;
+    const std::array<std::array<uint8_t, 4>, 256>* colours = nullptr;
+    uint64_t version = 0;
+};
+IndexedDisplay displayedIndices();
 
 std::array<uint8_t, 3> dacEntry(int index);  // 6-bit components
 

@@ -97,6 +97,51 @@ TEST(DisplayedRgba, SamePixelsOpaque) {
     }
 }
 
+// The indexed readout shows what displayedPicture shows; its version moves on with every change
+// to what is shown and stays put for a look or a banked copy of the same frame again.
+TEST(DisplayedIndices, SamePictureAndAVersionForChanges) {
+    powerUp("default");
+    EXPECT_EQ(pc::displayedIndices().width, 0) << "text mode";
+    ASSERT_EQ(test::videoBios(0x4F02, 0x103).ax(), 0x004F);  // 800x600, eight 64 KB banks
+    test::uploadIdentityDac();
+    std::vector<uint8_t> pixels = pattern(800, 600);
+    test::bankedCopy(pixels.data(), uint32_t(pixels.size()), 0, 0xA0000, 64, 64);
+    pc::IndexedDisplay display = pc::displayedIndices();
+    ASSERT_EQ(display.width, 800);
+    ASSERT_EQ(display.height, 600);
+    ASSERT_EQ(display.count, pixels.size());
+    EXPECT_EQ(std::memcmp(display.pixels, pixels.data(), pixels.size()), 0);
+    const pc::Picture& shown = pc::displayedPicture();
+    for (size_t i : {size_t(0), size_t(4321), pixels.size() - 1}) {
+        EXPECT_EQ(std::memcmp(&shown.rgb[3 * i], (*display.colours)[pixels[i]].data(), 3), 0) << "pixel " << i;
+    }
+
+    uint64_t version = display.version;
+    auto moved = [&version] {
+        const uint64_t now = pc::displayedIndices().version;
+        const bool changed = now != version;
+        version = now;
+        return changed;
+    };
+    EXPECT_FALSE(moved()) << "looking again";
+    test::bankedCopy(pixels.data(), uint32_t(pixels.size()), 0, 0xA0000, 64, 64);
+    EXPECT_FALSE(moved()) << "the same frame copied again";
+    pixels[470000] ^= 1;  // in the last bank
+    test::bankedCopy(pixels.data(), uint32_t(pixels.size()), 0, 0xA0000, 64, 64);
+    EXPECT_TRUE(moved()) << "one pixel of the frame";
+    pc::physical(0xA0000)[10] ^= 1;  // into the window, not presented
+    EXPECT_TRUE(moved()) << "a window write";
+    pc::outp(pc::kDacWriteIndexPort, 3);
+    for (uint8_t c : {1, 2, 3}) pc::outp(pc::kDacDataPort, c);
+    EXPECT_TRUE(moved()) << "a DAC entry";
+    ASSERT_EQ(test::videoBios(0x4F02, 0x103).ax(), 0x004F);
+    EXPECT_TRUE(moved()) << "a mode set";
+    ASSERT_EQ(test::videoBios(0x4F02, 0x111).ax(), 0x004F);  // 640x480 in 16 bits
+    display = pc::displayedIndices();
+    EXPECT_EQ(display.width, 640);
+    EXPECT_EQ(display.count, 0u) << "no indices: black";
+}
+
 TEST(BankedWrites, UnalignedPiecesWithSmallGranularity) {
     // Start a copy 1000 bytes into video RAM: with 4 KB banks the first piece begins mid-window.
     powerUp("gran4k");

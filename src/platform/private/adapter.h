@@ -35,9 +35,11 @@ struct Adapter {
     uint32_t granularity = 0, windowSize = 0;  // bytes
     Dac dac;
     int cursorRow = 0, cursorColumn = 0;
-    // The displayed picture is remade only after something it shows may have changed.
-    bool pictureStale = true;
-    bool dacStale = true;               // the colour table below, too
+    // Counts changes to what the display may show (video RAM, the DAC, the mode); the displayed
+    // picture is remade only when it was made at an older count.
+    uint64_t version = 1;
+    uint64_t shownVersion = 0;
+    bool dacStale = true;               // the colour table below is remade when next needed
     std::array<std::array<uint8_t, 4>, 256> colours{};  // DAC entries widened to 8-bit R, G, B, then 255
     Picture shown;
 };
