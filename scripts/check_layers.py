@@ -3,8 +3,9 @@
 
 usage: check_layers.py LAYERS_TXT SRC_DIR
 
-LAYERS_TXT is written by CMake: one unit a line, "name path deps...", where path is a folder of
-src/ (a library) or one file (the program's entry routine). A file belongs to the unit with the
+LAYERS_TXT is written by CMake: one unit a line, "name path links...", where path is a folder of
+src/ (a library) or one file (the program's entry routine); links that are no unit are external
+libraries and play no part. A file belongs to the unit with the
 longest matching path. Every `#include "folder/..."` of a src/ header must name the file's own
 unit or one it lists directly: leaning on what a dependency happens to link is not enough.
 The graph itself must have no cycle. Folders with no unit in this configuration (the web host
@@ -23,7 +24,7 @@ def read_units(path):
         fields = line.split()
         if fields:
             units[fields[0]] = (fields[1], fields[2:])
-    return units
+    return {name: (path, [dep for dep in links if dep in units]) for name, (path, links) in units.items()}
 
 
 def owner(relative, units):
@@ -65,8 +66,6 @@ def main():
     units = read_units(sys.argv[1])
     src = Path(sys.argv[2])
     errors = []
-    for name, (_, deps) in units.items():
-        errors += [f"{name} lists {dep}, which is no unit" for dep in deps if dep not in units]
     cycle = find_cycle(units)
     if cycle:
         errors.append("cycle: " + " -> ".join(cycle))
