@@ -136,7 +136,7 @@ void filler(benchmark::State& state) {
         }
         faces[f].material = m;
     }
-    using Fill = void (*)(Face&, Camera&);
+    using Fill = void (*)(const Face&, const Camera&);
     const Fill fillers[] = {fillFlat, fillGouraudSlide, fillGouraudColorMap, fillTextureFlat, fillTextureGouraud};
     const Fill fill = fillers[kind];
     timed(state, s, [&] {

@@ -22,8 +22,13 @@ constexpr int keyBits = 16;
 // Kept between frames so that a frame allocates nothing once the largest world has been seen.
 constexpr int kBands = 8;
 
-// Rows a face can touch: between its highest and lowest corner.
-struct FaceRows {
+using Filler = void (*)(const Face&, const Camera&, RowCoverage*);
+
+// A face to fill, with its filler and the rows it can touch (between its highest and lowest
+// corner): what every band reads of the faces it skips, in one small record.
+struct FaceFill {
+    const Face* face;
+    Filler fill;
     int top;
     int bottom;
 };
@@ -31,7 +36,7 @@ struct FaceRows {
 struct DepthScratch {
     std::vector<DepthEntry> entries;
     std::vector<DepthEntry> spare;
-    std::vector<FaceRows> rows;  // of the sorted entries
+    std::vector<FaceFill> fills;  // the sorted entries that draw something, far to near
     RowCoverage coverage[kBands];
 };
 
@@ -39,8 +44,6 @@ DepthScratch& scratch() {
     static DepthScratch buffers;
     return buffers;
 }
-
-using Filler = void (*)(Face&, Camera&, RowCoverage*);
 
 Filler fillerFor(const Material* material) {
     if (!material) return nullptr;
@@ -116,12 +119,14 @@ void drawFaces(Camera& camera) {
     quantizeDepths(entries.data(), count);
     if (buffers.spare.size() < entries.size()) buffers.spare.resize(entries.size());
     const DepthEntry* sorted = sortByKey(entries.data(), buffers.spare.data(), count);
-    std::vector<FaceRows>& rows = buffers.rows;
-    rows.resize(entries.size());
+    std::vector<FaceFill>& fills = buffers.fills;
+    fills.clear();
     for (int i = 0; i < count; ++i) {
         const Face& face = *sorted[i].face;
+        const Filler fill = fillerFor(face.material);
+        if (!fill) continue;
         const int y0 = face.v[0]->screenY, y1 = face.v[1]->screenY, y2 = face.v[2]->screenY;
-        rows[i] = {std::min({y0, y1, y2}), std::max({y0, y1, y2})};
+        fills.push_back({&face, fill, std::min({y0, y1, y2}), std::max({y0, y1, y2})});
     }
     // Near to far, each face filling only what nearer ones left open: the pixels the far-to-near
     // order gives, without drawing what it would paint over. Bands of rows fill side by side.
@@ -130,10 +135,8 @@ void drawFaces(Camera& camera) {
         const int firstRow = camera.height * band / kBands;
         const int endRow = camera.height * (band + 1) / kBands;
         coverage.reset(camera.width, firstRow, endRow);
-        for (int i = count - 1; i >= 0 && !coverage.allFull(); --i) {
-            if (rows[i].bottom < firstRow || rows[i].top >= endRow) continue;
-            Face& face = *sorted[i].face;
-            if (Filler fill = fillerFor(face.material)) fill(face, camera, &coverage);
+        for (auto f = fills.rbegin(); f != fills.rend() && !coverage.allFull(); ++f) {
+            if (f->bottom >= firstRow && f->top < endRow) f->fill(*f->face, camera, &coverage);
         }
     });
 }

@@ -98,7 +98,7 @@ std::array<int32_t, 2> textureCoordinates(const Face& face, int k) { return {fac
 
 }  // namespace
 
-void fillFlat(Face& face, Camera& camera, RowCoverage* coverage) {
+void fillFlat(const Face& face, const Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     int color;
     if (material.shadingModel == kNoShading) {
@@ -116,7 +116,7 @@ void fillFlat(Face& face, Camera& camera, RowCoverage* coverage) {
                    });
 }
 
-void fillGouraudSlide(Face& face, Camera& camera, RowCoverage* coverage) {
+void fillGouraudSlide(const Face& face, const Camera& camera, RowCoverage* coverage) {
     const int base = face.material->baseColor;
     const auto corner = cornersOf<1>(
         face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.n[k]->light, slideScale, base)}; });
@@ -127,7 +127,7 @@ void fillGouraudSlide(Face& face, Camera& camera, RowCoverage* coverage) {
                    });
 }
 
-void fillGouraudColorMap(Face& face, Camera& camera, RowCoverage* coverage) {
+void fillGouraudColorMap(const Face& face, const Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     uint8_t ramp[brightestRow + 1];
     for (int r = 0; r <= brightestRow; ++r) ramp[r] = material.colorMap->table[r][material.baseColor & 255];
@@ -181,7 +181,7 @@ void walkTransparentTextureFlat(const FillTarget& target, const Face& face, cons
 
 }  // namespace
 
-void fillTextureFlat(Face& face, Camera& camera, RowCoverage* coverage) {
+void fillTextureFlat(const Face& face, const Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     TextureSampler texture;
     if (!makeSampler(material, texture)) return;
@@ -226,7 +226,7 @@ bool lightStaysOnRows(int xl, int xr, uint32_t start, uint32_t gradient) {
 
 }  // namespace
 
-void fillTextureGouraud(Face& face, Camera& camera, RowCoverage* coverage) {
+void fillTextureGouraud(const Face& face, const Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     TextureSampler texture;
     if (!makeSampler(material, texture)) return;

@@ -10,19 +10,19 @@ struct Face;
 struct Camera;
 
 // Solid colour: the ramp's brightest entry or the base colour unshaded, else one light level.
-void fillFlat(Face& face, Camera& camera, RowCoverage* coverage);
+void fillFlat(const Face& face, const Camera& camera, RowCoverage* coverage);
 // Gouraud along the palette ramp that starts at the base colour (29 steps for light 0..1).
-void fillGouraudSlide(Face& face, Camera& camera, RowCoverage* coverage);
+void fillGouraudSlide(const Face& face, const Camera& camera, RowCoverage* coverage);
 // Gouraud through the colour map's column of the base colour.
-void fillGouraudColorMap(Face& face, Camera& camera, RowCoverage* coverage);
+void fillGouraudColorMap(const Face& face, const Camera& camera, RowCoverage* coverage);
 // Texture through one colour-map row per face; texel 0 is skipped (and claims nothing) when
 // transparent.
-void fillTextureFlat(Face& face, Camera& camera, RowCoverage* coverage);
+void fillTextureFlat(const Face& face, const Camera& camera, RowCoverage* coverage);
 // Texture through an interpolated colour-map row; texel 0 is drawn like any other.
-void fillTextureGouraud(Face& face, Camera& camera, RowCoverage* coverage);
+void fillTextureGouraud(const Face& face, const Camera& camera, RowCoverage* coverage);
 
-inline void fillFlat(Face& face, Camera& camera) { fillFlat(face, camera, nullptr); }
-inline void fillGouraudSlide(Face& face, Camera& camera) { fillGouraudSlide(face, camera, nullptr); }
-inline void fillGouraudColorMap(Face& face, Camera& camera) { fillGouraudColorMap(face, camera, nullptr); }
-inline void fillTextureFlat(Face& face, Camera& camera) { fillTextureFlat(face, camera, nullptr); }
-inline void fillTextureGouraud(Face& face, Camera& camera) { fillTextureGouraud(face, camera, nullptr); }
+inline void fillFlat(const Face& face, const Camera& camera) { fillFlat(face, camera, nullptr); }
+inline void fillGouraudSlide(const Face& face, const Camera& camera) { fillGouraudSlide(face, camera, nullptr); }
+inline void fillGouraudColorMap(const Face& face, const Camera& camera) { fillGouraudColorMap(face, camera, nullptr); }
+inline void fillTextureFlat(const Face& face, const Camera& camera) { fillTextureFlat(face, camera, nullptr); }
+inline void fillTextureGouraud(const Face& face, const Camera& camera) { fillTextureGouraud(face, camera, nullptr); }

@@ -13,7 +13,7 @@
 // wrap-around 32-bit arithmetic, so a writer only ever looks at their low bits.
 //
 // With a RowCoverage in the target (faces drawn near to far) only the coverage's rows are
-// written, the walk above them made all the same, and the writer is called once per
+// written, the edges moved on to them as the walk would have moved them, and the writer is called once per
 // uncovered gap of a span, its interpolants advanced to the gap's first column, and the gap is
 // claimed whole; a writer that leaves some pixels unwritten (ClaimMode::written) gets a trailing
 // claim(a, b) through which it reports the runs it did write, left to right.
@@ -91,6 +91,13 @@ void advance(Edge<N>& edge) {
     for (int i = 0; i < N; ++i) edge.value[i] += edge.valueStep[i];
 }
 
+// `lines` calls of advance at once: the same sums, exact in 64 bits and wrapping alike in 32.
+template <int N>
+void advance(Edge<N>& edge, int lines) {
+    edge.x += int64_t{lines} * edge.step;
+    for (int i = 0; i < N; ++i) edge.value[i] += static_cast<uint32_t>(lines) * edge.valueStep[i];
+}
+
 // The span xl..xr of line y, written gap by gap where a coverage decides which pixels are open.
 template <int N, ClaimMode mode, class Span>
 void writeLine(const FillTarget& target, int y, int xl, int xr, const Interpolants<N>& start,
@@ -164,13 +171,36 @@ void scanConvert(const FillTarget& target, std::array<FillCorner<N>, 3> corner, 
         right = scan_detail::makeEdge(corner[0], corner[1 + s], y - y0);
     }
 
-    // Lines above a coverage's band are walked but not written, so that the edges reach the band
-    // as they would.
+    // At the middle corner the short edge is replaced by the lower one (not for a flat bottom).
+    auto turnAtMiddleCorner = [&] {
+        if (y2 - y1 == 0) return;
+        if (s == 1) {
+            left = scan_detail::makeEdge(corner[1], corner[2], 0);
+        } else {
+            right = scan_detail::makeEdge(corner[1], corner[2], 0);
+        }
+    };
+
+    // The edges are moved on to a coverage's band as walking the lines above it would move them.
+    if (y < firstRow) {
+        if (firstRow >= segEnd) {
+            if (j == 2) return;
+            scan_detail::advance(left, segEnd - y);
+            scan_detail::advance(right, segEnd - y);
+            y = segEnd;
+            turnAtMiddleCorner();
+            segEnd = std::numeric_limits<int>::max();
+        }
+        scan_detail::advance(left, firstRow - y);
+        scan_detail::advance(right, firstRow - y);
+        y = firstRow;
+    }
+
     while (y <= yLast && y < endRow) {
         int64_t xl = floor256(left.x) + 1;
         int64_t xr = floor256(right.x);
         if (xr >= target.width) xr = target.width - 1;
-        if (y >= firstRow && std::max<int64_t>(xl, 0) <= xr) {
+        if (std::max<int64_t>(xl, 0) <= xr) {
             Interpolants<N> start = left.value;
             if (xl < 0) {
                 for (int i = 0; i < N; ++i) start[i] += static_cast<uint32_t>(-xl) * gradient[i];
@@ -184,14 +214,7 @@ void scanConvert(const FillTarget& target, std::array<FillCorner<N>, 3> corner, 
         ++y;
         if (y < segEnd) continue;
         if (j == 2) return;  // the bottom row is left out when the walk began below the middle corner
-        const int dy = y2 - y1;
-        if (dy != 0) {
-            if (s == 1) {
-                left = scan_detail::makeEdge(corner[1], corner[2], 0);
-            } else {
-                right = scan_detail::makeEdge(corner[1], corner[2], 0);
-            }
-        }
+        turnAtMiddleCorner();
         segEnd = std::numeric_limits<int>::max();  // no further corner: run on to yLast, bottom row included
     }
 }

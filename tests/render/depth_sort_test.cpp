@@ -134,7 +134,7 @@ struct DispatchCase {
     const char* what;
     int surface, shading;
     bool colorMap;
-    void (*filler)(Face&, Camera&);  // null: not drawn
+    void (*filler)(const Face&, const Camera&);  // null: not drawn
 };
 
 TEST(DepthSort, MaterialSelectsTheFiller) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -16,15 +17,17 @@ struct Canvas {
     std::vector<uint8_t> bytes;  // the walker only needs a buffer to point into
     std::vector<int> count;
     std::vector<uint32_t> value;
+    std::vector<uint32_t> lastValue;  // of the last interpolant
 
     Canvas(int w, int h)
-        : width(w), height(h), bytes(size_t(w) * h), count(bytes.size()), value(bytes.size()) {}
+        : width(w), height(h), bytes(size_t(w) * h), count(bytes.size()), value(bytes.size()),
+          lastValue(bytes.size()) {}
 
-    FillTarget target() { return {bytes.data(), width, height, width}; }
+    FillTarget target(RowCoverage* coverage = nullptr) { return {bytes.data(), width, height, width, coverage}; }
 
     template <int N>
-    void draw(const std::array<FillCorner<N>, 3>& corner) {
-        scanConvert<N>(target(), corner,
+    void draw(const std::array<FillCorner<N>, 3>& corner, RowCoverage* coverage = nullptr) {
+        scanConvert<N>(target(coverage), corner,
                        [&](uint8_t* row, int xl, int xr, Interpolants<N> a, const Interpolants<N>& g) {
                            ASSERT_LE(0, xl);
                            ASSERT_LE(xl, xr);
@@ -33,6 +36,7 @@ struct Canvas {
                            for (int x = xl; x <= xr; ++x) {
                                ++count[base + x];
                                if constexpr (N > 0) value[base + x] = a[0];
+                               if constexpr (N > 0) lastValue[base + x] = a[N - 1];
                                for (int i = 0; i < N; ++i) a[i] += g[i];
                            }
                        });
@@ -201,6 +205,40 @@ TEST(ScanConverter, FarCornersDoNotOverflow) {
     const Runs runs = canvas.runs();
     ASSERT_EQ(runs.size(), 32u);
     for (auto [y, run] : runs) EXPECT_EQ(run, std::make_pair(0, 31)) << y;
+}
+
+// A band's walk starts at its first row with the edges and values the walk from the triangle's
+// top gives there, whether the band begins above, at or below the middle corner: random
+// triangles (corners far off in every direction, values that wrap in 32 bits) drawn band by band
+// match the one whole walk pixel for pixel.
+TEST(ScanConverter, BandsMatchTheWholeWalk) {
+    std::mt19937 random(22);
+    auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto coordinate = [&](int size) {
+        switch (within(0, 5)) {
+            case 0: return within(-1 << 26, 1 << 26);  // beyond the 8.8 range
+            case 1: return within(-4 * size, 5 * size);
+            default: return within(-8, size + 8);
+        }
+    };
+    auto value = [&] { return within(0, 2) ? within(-fixedLimit, fixedLimit) : within(-300, 300); };
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int width = within(1, 48), height = within(1, 48);
+        std::array<FillCorner<3>, 3> corner;
+        for (auto& c : corner) c = {{coordinate(width), coordinate(height)}, {value(), value(), value()}};
+        Canvas whole(width, height), banded(width, height);
+        whole.draw<3>(corner);
+        RowCoverage coverage;
+        for (int first = 0; first < height;) {
+            const int end = std::min(height, first + within(1, 12));
+            coverage.reset(width, first, end);
+            banded.draw<3>(corner, &coverage);
+            first = end;
+        }
+        ASSERT_EQ(banded.count, whole.count) << trial;
+        ASSERT_EQ(banded.value, whole.value) << trial;
+        ASSERT_EQ(banded.lastValue, whole.lastValue) << trial;
+    }
 }
 
 // Triangles of a fan share their spokes: each pixel along a spoke is written exactly once. The one
