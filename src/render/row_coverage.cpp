@@ -6,5 +6,5 @@ void RowCoverage::reset(int width, int firstRow, int endRow) {
     height_ = endRow - firstRow;
     fullRows_ = width > 0 ? 0 : height_;
     covered_.assign(size_t(width) * size_t(height_), kOpen);
-    open_.assign(size_t(height_), width);
+    rows_.assign(size_t(height_), Row{width, width, -1});
 }

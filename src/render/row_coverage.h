@@ -1,9 +1,12 @@
 #pragma once
 // Which pixels of a frame's faces are already decided, for drawing the faces near to far: the
 // first face to claim a pixel is the one the painter's order would have drawn last, so later
-// (farther) faces fill only the gaps. One byte per pixel, searched eight at a time, and a count
-// of open pixels per row so that covered rows are passed over at once. A coverage spans a band
-// of rows; faces are filled only within it, so bands can be filled side by side.
+// (farther) faces fill only the gaps. One byte per pixel, searched eight at a time, and per row
+// the count of open pixels and the first and last claimed column: covered rows are passed over
+// at once, and a row whose claims form one run (neighbouring faces usually leave it so) needs no
+// search. A coverage spans a band of rows; faces are filled only within it, so bands can be
+// filled side by side.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -15,13 +18,26 @@ public:
 
     int firstRow() const { return firstRow_; }
     int endRow() const { return firstRow_ + height_; }
-    bool rowFull(int y) const { return open_[y - firstRow_] == 0; }
+    bool rowFull(int y) const { return rows_[y - firstRow_].open == 0; }
     bool allFull() const { return fullRows_ == height_; }
 
     // Calls write(a, b) for every open run a..b (inclusive) within xl..xr, left to right. write
     // may claim pixels of the run it is given.
     template <class Write>
     void forEachGap(int y, int xl, int xr, Write&& write) {
+        const Row& state = rows_[y - firstRow_];
+        const int claimed = width_ - state.open;
+        if (claimed == 0) {
+            write(xl, xr);
+            return;
+        }
+        if (state.last - state.first + 1 == claimed) {  // the claimed columns are one run
+            const int leftEnd = std::min(xr, state.first - 1);
+            const int rightStart = std::max(xl, state.last + 1);
+            if (xl <= leftEnd) write(xl, leftEnd);
+            if (rightStart <= xr) write(rightStart, xr);
+            return;
+        }
         const uint8_t* covered = row(y);
         int x = xl;
         while (true) {
@@ -36,9 +52,11 @@ public:
     // Marks the open run a..b (inclusive) as covered.
     void claim(int y, int a, int b) {
         std::memset(row(y) + a, kCovered, size_t(b - a + 1));
-        int& open = open_[y - firstRow_];
-        open -= b - a + 1;
-        if (open == 0) ++fullRows_;
+        Row& state = rows_[y - firstRow_];
+        state.open -= b - a + 1;
+        state.first = std::min(state.first, a);
+        state.last = std::max(state.last, b);
+        if (state.open == 0) ++fullRows_;
     }
 
 private:
@@ -61,7 +79,13 @@ private:
     }
 
     std::vector<uint8_t> covered_;  // width x rows of the band
-    std::vector<int> open_;         // open pixels per row
+    struct Row {
+        int open;   // pixels not claimed
+        int first;  // first and last claimed column; width and -1 while none is
+        int last;
+    };
+
+    std::vector<Row> rows_;
     int width_ = 0;
     int firstRow_ = 0;
     int height_ = 0;

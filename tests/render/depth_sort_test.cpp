@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <vector>
 
 #include "engine/color_map.h"
 #include "render/fillers.h"
@@ -278,6 +280,46 @@ TEST(RowCoverage, GapsBetweenClaimsAndFullRows) {
     coverage.reset(20, 5, 7);
     EXPECT_EQ(gaps(5, 0, 19), (Runs{{0, 19}}));
     EXPECT_FALSE(coverage.rowFull(6));
+}
+
+// Gaps as a column-by-column look at what was claimed gives them, after random claims of whole
+// gaps and of runs within gaps (as a filler with transparent texels makes them), also claimed from
+// inside the walk over the gaps: rows whose claims are one run take the no-search path.
+TEST(RowCoverage, GapsMatchAColumnByColumnLook) {
+    std::mt19937 random(20);
+    auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    using Runs = std::vector<std::pair<int, int>>;
+    for (int trial = 0; trial < 300; ++trial) {
+        const int width = within(1, 70), first = within(0, 5), rows = within(1, 4);
+        RowCoverage coverage;
+        coverage.reset(width, first, first + rows);
+        std::vector<std::vector<bool>> claimed(size_t(rows), std::vector<bool>(size_t(width), false));
+        for (int step = 0; step < 40; ++step) {
+            const int y = first + within(0, rows - 1);
+            std::vector<bool>& line = claimed[size_t(y - first)];
+            const int xl = within(0, width - 1), xr = within(xl, width - 1);
+            Runs expected;
+            for (int x = xl; x <= xr; ++x) {
+                if (line[size_t(x)]) continue;
+                if (expected.empty() || expected.back().second != x - 1) expected.push_back({x, x});
+                expected.back().second = x;
+            }
+            Runs found;
+            coverage.forEachGap(y, xl, xr, [&](int a, int b) {
+                found.push_back({a, b});
+                if (within(0, 2) == 0) return;
+                for (int x = a; x <= b;) {  // claims a few runs of the gap, or all of it
+                    const int end = within(0, 1) ? b : within(x, b);
+                    coverage.claim(y, x, end);
+                    for (int c = x; c <= end; ++c) line[size_t(c)] = true;
+                    x = end + 1 + within(0, 3);
+                }
+            });
+            ASSERT_EQ(found, expected) << trial << " " << step;
+            const bool full = std::find(line.begin(), line.end(), false) == line.end();
+            ASSERT_EQ(coverage.rowFull(y), full);
+        }
+    }
 }
 
 }  // namespace
