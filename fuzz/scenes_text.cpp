@@ -17,7 +17,7 @@ namespace {
 void makeFont() {
     for (int c = 1; c < 256; c++) {
         font.glyphWidth[c] = 1 + c % 3;
-        font.glyphPixels[c] = new uint8_t[size_t(font.glyphWidth[c]) * 2]();
+        font.glyphPixels[c] = std::make_unique<uint8_t[]>(size_t(font.glyphWidth[c]) * 2);
     }
     font.glyphHeight = 2;
 }

@@ -97,10 +97,9 @@ bool readTextured(World* world, Material* m, Tokens& tokens) {
     readPicture(fileName.c_str(), picture);
     if (!picture.pixels || picture.width == 0 || picture.height == 0)
         return fail(m, "Warning: Couldn't load material \"%s\" (can not open texture file \"%s\"\n", fileName);
-    m->texture = picture.pixels;
+    m->texture = picture.pixels.release();  // the material owns its texels, shared or not
     m->textureWidth = picture.width;
     m->textureHeight = picture.height;
-    picture.pixels = nullptr;  // the material owns the texels now
     if (!attachColorMap(world, m, mapName)) return false;
     readOptions(m, tokens, true);
     return true;

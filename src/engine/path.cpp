@@ -52,8 +52,7 @@ void valuesOf(const PathKey& k, float v[6]) {
 int Path::load(const char* fileName) {
     PackFile* file = ZPfopen(fileName, "r");
     if (!file) return 0;
-    delete[] keys;
-    keys = nullptr;
+    keys.reset();
     count = 0;
     std::vector<PathKey> read;
     PathKey k;
@@ -72,7 +71,7 @@ int Path::load(const char* fileName) {
     ZPfclose(file);
     count = static_cast<int>(read.size());
     if (count > 0) {
-        keys = new PathKey[count];
+        keys = std::make_unique<PathKey[]>(size_t(count));
         for (int i = 0; i < count; ++i) keys[i] = read[i];
     }
     for (int i = 1; i < count; ++i) {

@@ -2,6 +2,8 @@
 // Key-framed motion from a .pth file: per key dt x y z a b c ("%g" numbers; dt is the time since
 // the previous key). Between keys a quadratic B-spline over the key values, exact at the first
 // and last key; angles are made continuous at load time.
+#include <memory>
+
 #include "engine/matrix.h"
 
 struct PathKey {
@@ -11,13 +13,8 @@ struct PathKey {
 };
 
 struct Path {
-    PathKey* keys = nullptr;
+    std::unique_ptr<PathKey[]> keys;
     int count = 0;
-
-    Path() = default;
-    Path(const Path&) = delete;
-    Path& operator=(const Path&) = delete;
-    ~Path() { delete[] keys; }
 
     // 0 when the file cannot be opened (the keys stay); else the file's keys replace them and 1.
     // A negative or endless time step, or a key no frame count can reach, ends the keys before

@@ -24,8 +24,7 @@ static_assert(sizeof(kCharacterOrder) - 1 == 82);
 
 void clearFont() {
     for (int c = 0; c < 256; c++) {
-        delete[] font.glyphPixels[c];
-        font.glyphPixels[c] = nullptr;
+        font.glyphPixels[c].reset();
         font.glyphWidth[c] = 0;
     }
     font.glyphHeight = 0;
@@ -34,7 +33,7 @@ void clearFont() {
 // Width of the cell starting at (x, y): pixels before the next border pixel, looking only while
 // x + l < width - 1. -1 when the glyph row has no further cell.
 int cellWidth(const Picture& picture, int x, int y) {
-    const uint8_t* line = picture.pixels + size_t(y) * picture.width;
+    const uint8_t* line = picture.pixels.get() + size_t(y) * picture.width;
     for (int l = 0; x + l < picture.width - 1; l++)
         if (line[x + l] == kBorder) return l;
     return -1;
@@ -84,7 +83,7 @@ void loadFont(const Screen& screen) {
         auto code = uint8_t(*p);
         int w = half ? l / 2 : l;
         int h = half ? height / 2 : height;
-        auto* glyph = new uint8_t[size_t(w) * h];
+        auto glyph = std::make_unique<uint8_t[]>(size_t(w) * h);
         for (int row = 0; row < h; row++)
             for (int col = 0; col < w; col++) {
                 int v;
@@ -97,8 +96,7 @@ void loadFont(const Screen& screen) {
                 }
                 glyph[size_t(row) * w + col] = uint8_t(v);
             }
-        delete[] font.glyphPixels[code];
-        font.glyphPixels[code] = glyph;
+        font.glyphPixels[code] = std::move(glyph);
         font.glyphWidth[code] = w;
         x += l + 1;
     }
@@ -117,7 +115,7 @@ std::unique_ptr<uint8_t[]> renderText(const char* text, int& width, int& height)
         for (int row = 0; row < height; row++) {
             uint8_t* target = bitmap.get() + size_t(row) * width + pen;
             if (font.glyphPixels[code])
-                std::memcpy(target, font.glyphPixels[code] + size_t(row) * w, size_t(w));
+                std::memcpy(target, font.glyphPixels[code].get() + size_t(row) * w, size_t(w));
             else
                 std::memset(target, 0, size_t(w));
         }

@@ -9,7 +9,7 @@ struct Screen;
 struct Font {
     int glyphWidth[256];  // 0 for codes without a glyph; the space has a width but no pixels
     int glyphHeight;
-    uint8_t* glyphPixels[256];  // glyphWidth x glyphHeight levels, row-major; null when none
+    std::unique_ptr<uint8_t[]> glyphPixels[256];  // glyphWidth x glyphHeight levels, row-major; null when none
 };
 
 extern Font font;

@@ -7,8 +7,6 @@
 #include "pack/pack_file.h"
 #include "records/screen.h"
 
-Picture::~Picture() { delete[] pixels; }
-
 namespace {
 
 // Bytes from the read position to the end of the file; -1 when the file cannot tell.
@@ -23,8 +21,7 @@ long bytesLeft(PackFile* file) {
 }  // namespace
 
 void readPicture(const char* name, Picture& picture) {
-    delete[] picture.pixels;
-    picture.pixels = nullptr;
+    picture.pixels.reset();
     picture.width = picture.height = 0;
     PackFile* file = ZPfopen(name, "rb");
     if (!file) return;
@@ -36,13 +33,11 @@ void readPicture(const char* name, Picture& picture) {
         size_t size = size_t(width) * size_t(height);
         // The header alone must not decide the allocation: a damaged one asks for up to 4 GB.
         long left = bytesLeft(file);
-        auto* pixels = left >= 0 && size <= size_t(left) ? new (std::nothrow) uint8_t[size] : nullptr;
-        if (pixels && (ZPfread(pixels, size, 1, file) == 1 || size == 0)) {
+        std::unique_ptr<uint8_t[]> pixels(left >= 0 && size <= size_t(left) ? new (std::nothrow) uint8_t[size] : nullptr);
+        if (pixels && (ZPfread(pixels.get(), size, 1, file) == 1 || size == 0)) {
             picture.width = width;
             picture.height = height;
-            picture.pixels = pixels;
-        } else {
-            delete[] pixels;
+            picture.pixels = std::move(pixels);
         }
     }
     ZPfclose(file);
@@ -64,7 +59,7 @@ void placePicture(Screen& screen, const Picture& picture) {
     if (rows > screen.height) rows = screen.height;
     if (columns > screen.width) columns = screen.width;
     for (int row = 0; row < rows; row++) {
-        const uint8_t* source = picture.pixels + size_t(skipRows + row) * picture.width + skipColumns;
+        const uint8_t* source = picture.pixels.get() + size_t(skipRows + row) * picture.width + skipColumns;
         uint8_t* target = screen.buffer + size_t(top + skipRows + row) * screen.width + left + skipColumns;
         std::memcpy(target, source, size_t(columns));
     }

@@ -1,18 +1,14 @@
 #pragma once
 // ".raw" pictures: width, height and one palette index per pixel, row-major, top row first.
 #include <cstdint>
+#include <memory>
 
 struct Screen;
 
 struct Picture {
     int width = 0;
     int height = 0;
-    uint8_t* pixels = nullptr;  // width x height bytes, owned; null when empty
-
-    Picture() = default;
-    ~Picture();
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
+    std::unique_ptr<uint8_t[]> pixels;  // width x height bytes; null when empty
 };
 
 // Reads a ".raw" picture through the file layer. A file that cannot be opened, or one whose

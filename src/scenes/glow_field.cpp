@@ -11,7 +11,11 @@ int span(int size) { return size > 64 ? size - 64 : 1; }
 }  // namespace
 
 GlowField::GlowField(uint8_t* target, int width, int height, int count)
-    : count(count), blobs(new GlowBlob[count]), target(target), kernel(new uint8_t[64 * 64]), width(width),
+    : count(count),
+      blobs(std::make_unique<GlowBlob[]>(size_t(count))),
+      target(target),
+      kernel(std::make_unique<uint8_t[]>(64 * 64)),
+      width(width),
       height(height) {
     for (int i = 0; i < count; i++) {
         int r1 = demo::random();
@@ -25,11 +29,6 @@ GlowField::GlowField(uint8_t* target, int width, int height, int count)
             kernel[y * 64 + x] = d > 255.0f ? 0 : uint8_t(int(255.0 - d));
         }
     }
-}
-
-GlowField::~GlowField() {
-    delete[] blobs;
-    delete[] kernel;
 }
 
 void GlowField::update(int steps, uint32_t floor) {
@@ -56,7 +55,7 @@ void GlowField::update(int steps, uint32_t floor) {
         const GlowBlob& blob = blobs[i];
         for (int y = 0; y < 64; y++) {
             uint8_t* row = target + size_t(blob.y + y) * size_t(width) + blob.x;
-            const uint8_t* shape = kernel + y * 64;
+            const uint8_t* shape = kernel.get() + y * 64;
             for (int x = 0; x < 64; x++) {
                 int v = shape[x] - blob.intensity;
                 if (v < 0) continue;

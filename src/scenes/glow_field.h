@@ -2,6 +2,7 @@
 // Drifting glow blobs over a brightness buffer: the intro's logo is lit through a colour map row
 // chosen by each buffer byte. Blobs brighten, dim, then reappear elsewhere.
 #include <cstdint>
+#include <memory>
 
 struct GlowBlob {
     int x;          // top-left of the blob's 64 x 64 square in the target
@@ -12,18 +13,15 @@ struct GlowBlob {
 
 struct GlowField {
     int count;
-    GlowBlob* blobs;
-    uint8_t* target;  // width x height bytes, the caller's
-    uint8_t* kernel;  // 64 x 64 cone, owned
+    std::unique_ptr<GlowBlob[]> blobs;
+    uint8_t* target;                   // width x height bytes, the caller's
+    std::unique_ptr<uint8_t[]> kernel;  // 64 x 64 cone
     int width;
     int height;
 
     // Draws three random numbers per blob, in blob order. On a target narrower or lower than a
     // blob the blobs still move but are never drawn.
     GlowField(uint8_t* target, int width, int height, int count);
-    ~GlowField();
-    GlowField(const GlowField&) = delete;
-    GlowField& operator=(const GlowField&) = delete;
 
     // Advances every blob `steps` times, then fills the target with min(floor, 255) and adds the
     // blobs, saturating at 255.

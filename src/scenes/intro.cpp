@@ -57,7 +57,7 @@ void composeLogo(Screen& screen, const Picture& logo, const uint8_t* glow, const
     int top = (screen.height - logo.height) / 2;
     for (int y = 0; y < logo.height; y++) {
         if (top + y < 0 || top + y >= screen.height) continue;
-        const uint8_t* pixels = logo.pixels + size_t(y) * size_t(logo.width);
+        const uint8_t* pixels = logo.pixels.get() + size_t(y) * size_t(logo.width);
         const uint8_t* light = glow + size_t(y) * size_t(logo.width);
         uint8_t* target = screen.buffer + size_t(top + y) * size_t(screen.width) + left;
         for (int x = 0; x < logo.width; x++) {
@@ -115,7 +115,7 @@ bool logoPhase(Screen& screen, World& world, Palette& palette, Palette& work) {
 bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette, Palette& work) {
     Picture stars;
     readPicture("space.raw", stars);
-    const TileImage tile{stars.pixels, stars.width, stars.height};
+    const TileImage tile{stars.pixels.get(), stars.width, stars.height};
     SceneNode* shuttle = new SceneNode(&world, nullptr, nullptr);
     SceneNode* station = new SceneNode(&world, nullptr, nullptr);
     buildIntroModels(world, shuttle, station);

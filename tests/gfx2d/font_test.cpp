@@ -80,7 +80,7 @@ TEST_F(FontLoad, FullSizeCutsCellsInReadingOrder) {
     } glyphs[] = {{'A', kTwoRows[0][0]}, {'B', kTwoRows[0][1]}, {'C', kTwoRows[0][2]}, {'D', kTwoRows[1][0]}};
     for (const auto& g : glyphs) {
         ASSERT_EQ(font.glyphWidth[uint8_t(g.code)], g.cell.width) << g.code;
-        const uint8_t* p = font.glyphPixels[uint8_t(g.code)];
+        const uint8_t* p = font.glyphPixels[uint8_t(g.code)].get();
         ASSERT_NE(p, nullptr) << g.code;
         for (int row = 0; row < 4; row++)
             for (int col = 0; col < g.cell.width; col++)
@@ -105,7 +105,7 @@ TEST_F(FontLoad, HalvedAveragesTwoByTwoLevels) {
     for (const auto& g : glyphs) {
         int w = g.cell.width / 2;
         ASSERT_EQ(font.glyphWidth[uint8_t(g.code)], w) << g.code;
-        const uint8_t* p = font.glyphPixels[uint8_t(g.code)];
+        const uint8_t* p = font.glyphPixels[uint8_t(g.code)].get();
         for (int row = 0; row < 2; row++)
             for (int col = 0; col < w; col++) {
                 // The four levels are base + 2col + 4row + {0, 1, 2, 3}: their sum >> 2.

@@ -25,7 +25,7 @@ TEST_F(PictureRead, SizeAndPixelsRowMajor) {
     ASSERT_EQ(picture.width, 300);
     ASSERT_EQ(picture.height, 2);
     ASSERT_NE(picture.pixels, nullptr);
-    EXPECT_EQ(Bytes(picture.pixels, picture.pixels + 600), pixels);
+    EXPECT_EQ(Bytes(picture.pixels.get(), picture.pixels.get() + 600), pixels);
 }
 
 TEST_F(PictureRead, MissingOrCutShortIsEmptyAndDrawsNothing) {
@@ -98,7 +98,7 @@ TEST(PictureVariant, HighResolutionFromSixFortyByFourEighty) {
 void fillPicture(Picture& picture, int width, int height) {
     picture.width = width;
     picture.height = height;
-    picture.pixels = new uint8_t[size_t(width) * height];
+    picture.pixels = std::make_unique<uint8_t[]>(size_t(width) * height);
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++) picture.pixels[size_t(y) * width + x] = uint8_t(1 + (x + 3 * y) % 250);
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,8 @@ namespace {
 
 // A path from keys given as {time, x, y, z, a, b, c}.
 void setKeys(Path& path, std::vector<PathKey> keys) {
-    delete[] path.keys;
-    path.keys = new PathKey[keys.size()];
-    std::copy(keys.begin(), keys.end(), path.keys);
+    path.keys = std::make_unique<PathKey[]>(keys.size());
+    std::copy(keys.begin(), keys.end(), path.keys.get());
     path.count = int(keys.size());
 }
 
