@@ -8,7 +8,7 @@ src/ (a library) or one file (the program's entry routine); links that are no un
 libraries and play no part. A file belongs to the unit with the
 longest matching path. Every `#include "folder/..."` of a src/ header must name the file's own
 unit or one it lists directly: leaning on what a dependency happens to link is not enough.
-The graph itself must have no cycle. Folders with no unit in this configuration (the web host
+Each listed unit must be included somewhere, and the graph must have no cycle. Folders with no unit in this configuration (the web host
 in a native build) are skipped and named.
 """
 import re
@@ -71,6 +71,7 @@ def main():
         errors.append("cycle: " + " -> ".join(cycle))
 
     skipped = set()
+    included = {name: set() for name in units}
     files = sorted(p for p in src.rglob("*") if p.suffix in (".h", ".cpp"))
     for file in files:
         relative = file.relative_to(src).as_posix()
@@ -82,16 +83,20 @@ def main():
             if not (src / header).is_file():
                 continue  # a file of the same folder by plain name, or outside src/
             target = owner(header, units)
+            included[unit].add(target)
             if target is None:
                 errors.append(f"src/{relative} includes {header}, which no unit of this build holds")
             elif target != unit and target not in units[unit][1]:
                 errors.append(f"src/{relative} includes {header}, but {unit} does not link {target}")
 
+    for name, (_, deps) in units.items():
+        errors += [f"{name} lists {dep} but includes nothing of it" for dep in deps if dep not in included[name]]
+
     for error in errors:
         print(error)
     note = f" (not built here: {', '.join(sorted(skipped))})" if skipped else ""
     print(f"{len(files)} files, {len(units)} units{note}: "
-          + (f"{len(errors)} problem(s)" if errors else "every include is a declared dependency"))
+          + (f"{len(errors)} problem(s)" if errors else "the includes and the declared links agree"))
     return 1 if errors else 0
 
 
