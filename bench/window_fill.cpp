@@ -122,38 +122,36 @@ void newSoftwareOldWindow(benchmark::State& state) {
 }
 
 // The GPU path's texture in a 960x720 window: the picture by whole factors.
-void textureSize(const Mode& mode, int& fx, int& fy) {
+Surface textureFor(const Mode& mode) {
     const SDL_Rect target = fourByThree(kOldWindowW, kOldWindowH);
-    fx = std::max(1, target.w / mode.width);
-    fy = std::max(1, target.h / mode.height);
+    return Surface(mode.width * std::max(1, target.w / mode.width), mode.height * std::max(1, target.h / mode.height),
+                   SDL_PIXELFORMAT_ARGB8888);
+}
+
+// Times `fill(mode, texture)` on a fresh frame each time.
+template <typename Fill>
+void timeTextureFill(benchmark::State& state, Fill fill) {
+    const Mode& mode = kModes[state.range(0)];
+    setUp(mode);
+    Surface texture = textureFor(mode);
+    for (auto _ : state) {
+        nextFrame();
+        fill(mode, texture.surface);
+        benchmark::DoNotOptimize(texture.surface->pixels);
+    }
 }
 
 void oldTexture(benchmark::State& state) {
-    const Mode& mode = kModes[state.range(0)];
-    setUp(mode);
-    int fx, fy;
-    textureSize(mode, fx, fy);
-    Surface texture(mode.width * fx, mode.height * fy, SDL_PIXELFORMAT_ARGB8888);
-    for (auto _ : state) {
-        nextFrame();
-        oldTextureFill(pc::displayedPicture(), texture.surface->pixels, texture.surface->pitch, fx, fy);
-        benchmark::DoNotOptimize(texture.surface->pixels);
-    }
+    timeTextureFill(state, [](const Mode& mode, SDL_Surface* t) {
+        oldTextureFill(pc::displayedPicture(), t->pixels, t->pitch, t->w / mode.width, t->h / mode.height);
+    });
 }
 
 void newTexture(benchmark::State& state) {
-    const Mode& mode = kModes[state.range(0)];
-    setUp(mode);
-    int fx, fy;
-    textureSize(mode, fx, fy);
-    Surface texture(mode.width * fx, mode.height * fy, SDL_PIXELFORMAT_ARGB8888);
-    for (auto _ : state) {
-        nextFrame();
+    timeTextureFill(state, [](const Mode&, SDL_Surface* t) {
         const pc::IndexedDisplay display = pc::displayedIndices();
-        pc::fillScaled(display, pc::pixelTable(display, texture.surface->format), 0, texture.surface->pixels,
-                       texture.surface->pitch, texture.surface->w, texture.surface->h);
-        benchmark::DoNotOptimize(texture.surface->pixels);
-    }
+        pc::fillScaled(display, pc::pixelTable(display, t->format), 0, t->pixels, t->pitch, t->w, t->h);
+    });
 }
 
 void allModes(benchmark::internal::Benchmark* b) {

@@ -127,7 +127,10 @@ void drawThroughRenderer(const IndexedDisplay& display) {
         destroyTexture(gWindow.scaled);
         gWindow.scaled = SDL_CreateTexture(gWindow.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                            scaledW, scaledH);
-        SDL_SetTextureScaleMode(gWindow.scaled, SDL_ScaleModeLinear);
+        // SDL's software renderer would filter by the CPU, at more than the whole frame costs.
+        SDL_RendererInfo info;
+        const bool cpu = SDL_GetRendererInfo(gWindow.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        SDL_SetTextureScaleMode(gWindow.scaled, cpu ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         gWindow.scaledW = scaledW;
         gWindow.scaledH = scaledH;
     }
