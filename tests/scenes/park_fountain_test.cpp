@@ -15,9 +15,14 @@ struct FountainFixture : testing::Test {
     Palette palette{256};
     Fountain fountain;
     std::vector<FountainParticle>& particles = fountain.particles;
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(20 * 10, 0);  // a 20 x 10 screen
+    Screen screen{};
 
     FountainFixture() {
         for (int i = 0; i < 256; i++) *palette.entry(i) = RGB{uint8_t(i), uint8_t(i), uint8_t(i)};
+        screen.width = 20;
+        screen.height = 10;
+        screen.buffer = pixels.data();
     }
 };
 
@@ -88,11 +93,6 @@ TEST_F(FountainFixture, FlightStepsTruncateTowardZeroAndLandingDrawsOnce) {
 // Rows are y + (py >> 8) + (pz >> 8) with arithmetic shifts; off-screen particles are skipped.
 TEST_F(FountainFixture, ParticlesAreDrawnAtTheirPixelWhenOnScreen) {
     seedFountain(fountain, palette);
-    std::vector<uint8_t> pixels(20 * 10, 0);
-    Screen screen{};
-    screen.width = 20;
-    screen.height = 10;
-    screen.buffer = pixels.data();
     particles[0] = {0, 0, 0, 256, -1, -256, 9, 0};       // column 5 + 1, row 5 - 1 - 1
     particles[1] = {0, 0, 0, -256 * 6, 0, 0, 9, 0};      // column -1: skipped
     particles[2] = {0, 0, 0, 256 * 14, 0, 0, 9, 0};      // column 19: drawn
@@ -112,11 +112,6 @@ TEST_F(FountainFixture, StoppedJetFreesItsParticlesAndDoesNothing) {
     moveParticles(fountain, 40);
     stopFountain(fountain);
     EXPECT_EQ(particles.capacity(), 0u);
-    std::vector<uint8_t> pixels(20 * 10, 0);
-    Screen screen{};
-    screen.width = 20;
-    screen.height = 10;
-    screen.buffer = pixels.data();
     test::RandomModel model = test::RandomModel::fromPowerOn();
     moveParticles(fountain, 400);
     drawParticles(fountain, screen, 5, 5);
