@@ -59,7 +59,7 @@ void onPresented() {
 
 void onRefreshed(uint64_t index) {
     if (gSession.refreshObserver) gSession.refreshObserver(index);
-    if (gSession.capture.active()) gSession.capture.addFrame(index, displayedPicture());
+    if (gSession.capture.active()) gSession.capture.addFrame(index, displayedIndices());
 }
 
 // SIGINT and SIGTERM end the run at the next poll, through the exit handlers. Before the run has

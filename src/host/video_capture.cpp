@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +17,7 @@ namespace pc {
 namespace {
 
 constexpr int kPipeBytes = 1 << 20;
+constexpr int kEncoderThreads = 2;
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
     while (size > 0) {
@@ -51,9 +51,7 @@ bool VideoCapture::open(const std::string& path, std::string& error) {
     return true;
 }
 
-void VideoCapture::start(const Picture& picture) {
-    width_ = picture.width;
-    height_ = picture.height;
+void VideoCapture::start() {
     int fds[2];
     // Close-on-exec: the encoder must not hold the write end, or it never sees the end of input.
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -63,15 +61,16 @@ void VideoCapture::start(const Picture& picture) {
     std::signal(SIGPIPE, SIG_IGN);  // a dead encoder shows as a failed write, not a dead demo
     // Room for several frames, so that the demo and the encoder rarely wait for each other.
     fcntl(fds[1], F_SETPIPE_SZ, kPipeBytes);
-    // 4:2:0 plays everywhere, browsers included. Small modes are doubled first, so that each
-    // chroma sample covers exactly one of the demo's pixels and colour edges stay sharp; the
-    // player stretches every mode to 4:3, as the monitor did.
-    const std::string doubled = width_ < 640 ? "scale=iw*2:ih*2:flags=neighbor," : "";
+    // The frames come ready for the encoder (4:2:0, which plays everywhere, browsers included),
+    // so ffmpeg converts and scales nothing. The fastest preset keeps the pixels as sharp at the
+    // same quality and only spends more bits; two encoder threads keep up with the demo and
+    // leave the other cores alone. The player stretches every mode to 4:3, as the monitor did.
     std::vector<std::string> argv = {
-        "ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pixel_format", "rgb24",
-        "-video_size", std::to_string(width_) + "x" + std::to_string(height_), "-framerate",
-        std::to_string(kRefreshRate), "-i", "pipe:0", "-vf", doubled + "setdar=4/3", "-c:v", "libx264",
-        "-preset", "veryfast", "-crf", "16", "-pix_fmt", "yuv420p", fileUrl(videoPath())};
+        "ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pixel_format", "yuv420p",
+        "-video_size", std::to_string(frame_.width()) + "x" + std::to_string(frame_.height()), "-framerate",
+        std::to_string(kRefreshRate), "-i", "pipe:0", "-aspect", "4:3", "-c:v", "libx264", "-preset", "ultrafast",
+        "-crf", "16", "-threads", std::to_string(kEncoderThreads), "-colorspace", "smpte170m", "-color_range", "tv",
+        fileUrl(videoPath())};
     encoder_ = spawnProcess(argv, fds[0]);
     close(fds[0]);
     if (encoder_ < 0) {
@@ -82,20 +81,23 @@ void VideoCapture::start(const Picture& picture) {
     pipe_ = fds[1];
 }
 
-void VideoCapture::addFrame(uint64_t index, const Picture& picture) {
+void VideoCapture::addFrame(uint64_t index, const IndexedDisplay& display) {
     if (!active() || broken_) return;
-    if (pipe_ < 0) {
-        if (picture.width == 0) return;
+    const bool first = pipe_ < 0;
+    if (first) {
+        if (display.width == 0) return;
         firstRefresh_ = index;
-        start(picture);
+        frame_ = YuvFrame(display.width, display.height);
+        start();
         if (broken_) return;
     }
-    const uint8_t* frame = picture.rgb.data();
-    if (picture.width != width_ || picture.height != height_) {
-        black_.assign(size_t(width_) * height_ * 3, 0);
-        frame = black_.data();
+    // A display that has not changed is the frame already made: only the encoder needs it again.
+    if (first || display.version != shownVersion_) {
+        frame_.show(display);
+        shownVersion_ = display.version;
     }
-    if (!writeAll(pipe_, frame, size_t(width_) * height_ * 3)) fail("ffmpeg stopped taking frames for");
+    const std::vector<uint8_t>& planes = frame_.planes();
+    if (!writeAll(pipe_, planes.data(), planes.size())) fail("ffmpeg stopped taking frames for");
 }
 
 bool VideoCapture::finish(const std::string& wavPath, uint64_t audioStart, bool removeWav) {

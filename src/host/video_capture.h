@@ -1,11 +1,12 @@
 #pragma once
 // A video file with sound from a headless run: one frame per display refresh (70 fps, so
-// picture and sound stay in step), piped as raw RGB to an ffmpeg child; at the end the audio
-// from the sound kit's WAV is muxed in.
+// picture and sound stay in step), piped as raw 4:2:0 (yuv_frame.h) to an ffmpeg child; at the
+// end the audio from the sound kit's WAV is muxed in.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host/yuv_frame.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -24,7 +25,7 @@ public:
     // The display at refresh `index`. The first graphics frame fixes the size and starts
     // ffmpeg; from then on every refresh is a frame (black when the display shows no picture
     // of that size).
-    void addFrame(uint64_t index, const Picture& picture);
+    void addFrame(uint64_t index, const IndexedDisplay& display);
 
     // Ends the video stream and muxes `wavPath` in, its first sample at refresh
     // `audioStart` (UINT64_MAX: no sound). Removes the temporaries it made. False when the
@@ -35,17 +36,17 @@ public:
     bool active() const { return !path_.empty(); }
 
 private:
-    void start(const Picture& picture);
+    void start();
     // Says `what` about the capture and ends the run: a capture that failed is a failed run.
     void fail(const char* what);
 
     std::string path_;
     int pipe_ = -1;
     int encoder_ = -1;
-    int width_ = 0, height_ = 0;
     uint64_t firstRefresh_ = 0;
     bool broken_ = false;
-    std::vector<uint8_t> black_;
+    YuvFrame frame_;
+    uint64_t shownVersion_ = 0;  // the display's version that frame_ shows
 };
 
 }  // namespace pc
