@@ -12,11 +12,11 @@ namespace {
 void addQuad(World& world, const char* name, Material* material) {
     Mesh* m = new Mesh(&world, name, nullptr);
     m->vertexCount = 4;
-    m->vertices = new Vertex[4];
+    m->vertices = std::make_unique<Vertex[]>(4);
     const Vec3 points[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}};
     for (int i = 0; i < 4; ++i) m->vertices[i].local = points[i];
     m->faceCount = 2;
-    m->faces = new Face[2];
+    m->faces = std::make_unique<Face[]>(2);
     const int corners[2][3] = {{0, 1, 2}, {2, 1, 3}};
     for (int f = 0; f < 2; ++f) {
         for (int k = 0; k < 3; ++k) m->faces[f].v[k] = &m->vertices[corners[f][k]];

@@ -9,11 +9,8 @@ Mesh::Mesh(World* w, const char* n, SceneNode* p)
       radius(0.0f),
       inView(0),
       vertexCount(0),
-      vertices(nullptr),
       faceCount(0),
-      faces(nullptr),
-      normalCount(0),
-      normals(nullptr) {
+      normalCount(0) {
     if (world) {
         world->meshes.insert(this);
         world->faceTotal += faceCount;
@@ -23,10 +20,6 @@ Mesh::Mesh(World* w, const char* n, SceneNode* p)
 }
 
 Mesh::~Mesh() {
-    for (int i = 0; i < vertexCount; ++i) delete[] vertices[i].uses;
-    delete[] vertices;
-    delete[] faces;
-    delete[] normals;
     if (parent) parent->childMeshes.remove(this);
     if (world) {
         world->meshes.remove(this);
@@ -43,23 +36,22 @@ void Mesh::setParent(SceneNode* p) {
 void Mesh::buildVertexUses() {
     std::vector<int> counts(vertexCount, 0);
     for (int i = 0; i < vertexCount; ++i) {
-        delete[] vertices[i].uses;
-        vertices[i].uses = nullptr;
+        vertices[i].uses.reset();
         vertices[i].useCount = 0;
     }
     for (int f = 0; f < faceCount; ++f)
         for (Vertex* v : faces[f].v)
-            if (v) ++counts[v - vertices];
+            if (v) ++counts[v - vertices.get()];
     for (int i = 0; i < vertexCount; ++i) {
         if (counts[i] == 0) continue;
         vertices[i].useCount = counts[i];
-        vertices[i].uses = new FaceUse[counts[i]];
+        vertices[i].uses = std::make_unique<FaceUse[]>(size_t(counts[i]));
     }
     // Each use is prepended in face order, so a vertex's list runs from the highest face down:
     // fill every array from its end.
     for (int f = 0; f < faceCount; ++f)
         for (int k = 0; k < 3; ++k)
-            if (Vertex* v = faces[f].v[k]) v->uses[--counts[v - vertices]] = {&faces[f], k};
+            if (Vertex* v = faces[f].v[k]) v->uses[--counts[v - vertices.get()]] = {&faces[f], k};
 }
 
 // The float sum times the double 1 / 3.0, rounded to float once: a float third would be one

@@ -1,5 +1,5 @@
 #pragma once
-// A triangle mesh node. Its arrays are owned. Whoever fills `faces` after construction adds
+// A triangle mesh node; it owns its arrays. Whoever fills `faces` after construction adds
 // the final faceCount to the world's faceTotal; the destructor subtracts it again.
 #include "engine/mesh_elements.h"
 #include "engine/scene_node.h"
@@ -8,11 +8,11 @@ struct Mesh : SceneNode {
     float radius;             // largest vertex distance from the mesh origin
     int inView;               // this frame's test of the mesh's own sphere
     int vertexCount;
-    Vertex* vertices;
+    std::unique_ptr<Vertex[]> vertices;
     int faceCount;
-    Face* faces;
+    std::unique_ptr<Face[]> faces;
     int normalCount;
-    Normal* normals;
+    std::unique_ptr<Normal[]> normals;
 
     Mesh(World* world, const char* name, SceneNode* parent);
     ~Mesh();

@@ -1,5 +1,7 @@
 #pragma once
 // The vertex, face and normal records of a mesh.
+#include <memory>
+
 #include "engine/vec3.h"
 
 struct Face;
@@ -18,7 +20,7 @@ struct Vertex {
     int screenY = 0;
     int projected = 0;        // in front of the near limit this frame
     int useCount = 0;
-    FaceUse* uses = nullptr;  // owned, highest face index first, null when unused
+    std::unique_ptr<FaceUse[]> uses;  // highest face index first, null when unused
 };
 
 // Texel coordinates of one face corner.

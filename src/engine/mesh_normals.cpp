@@ -25,8 +25,7 @@ struct PendingNormal {
 }  // namespace
 
 void Mesh::buildNormals(float creaseAngle) {
-    delete[] normals;
-    normals = nullptr;
+    normals.reset();
     normalCount = 0;
     for (int f = 0; f < faceCount; ++f) faces[f].n[0] = faces[f].n[1] = faces[f].n[2] = nullptr;
 
@@ -57,7 +56,7 @@ void Mesh::buildNormals(float creaseAngle) {
                 Vec3 total = {0.0f, 0.0f, 0.0f};
                 for (int u = 0; u < w->useCount; ++u) {
                     const FaceUse& use = w->uses[u];
-                    int g = static_cast<int>(use.face - faces);
+                    int g = static_cast<int>(use.face - faces.get());
                     double d = std::fmin(std::fmax(static_cast<double>(dot(fn[f], fn[g])), -0.99), 0.99);
                     if (g != f && std::acos(d) > creaseAngle) continue;
                     gathered.push_back(use);
@@ -67,7 +66,7 @@ void Mesh::buildNormals(float creaseAngle) {
                 int index = static_cast<int>(created.size());
                 created.push_back({total, &w->view});
                 for (const FaceUse& use : gathered) {
-                    int g = static_cast<int>(use.face - faces);
+                    int g = static_cast<int>(use.face - faces.get());
                     if (id[3 * g + use.corner] == -1 && shadingOf(faces[g]) == kGouraudShading)
                         id[3 * g + use.corner] = index;
                 }
@@ -76,7 +75,7 @@ void Mesh::buildNormals(float creaseAngle) {
     }
 
     normalCount = static_cast<int>(created.size());
-    if (normalCount > 0) normals = new Normal[normalCount];
+    if (normalCount > 0) normals = std::make_unique<Normal[]>(size_t(normalCount));
     for (int i = 0; i < normalCount; ++i) {
         normals[i].normal = created[i].vector;
         normals[i].position = created[i].position;

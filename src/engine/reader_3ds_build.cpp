@@ -33,7 +33,7 @@ Material* defaultMaterial(World* world) {
 std::vector<int> fillGeometry(Mesh* mesh, const Mesh3DS& record) {
     const VertexList3DS& vl = *record.vertexList;
     mesh->vertexCount = vl.count;
-    mesh->vertices = new Vertex[vl.count];
+    mesh->vertices = std::make_unique<Vertex[]>(size_t(vl.count));
     for (int i = 0; i < vl.count; ++i)
         mesh->vertices[i].local = {vl.coords[3 * i], vl.coords[3 * i + 1], vl.coords[3 * i + 2]};
 
@@ -45,7 +45,7 @@ std::vector<int> fillGeometry(Mesh* mesh, const Mesh3DS& record) {
         if (idx[0] < vl.count && idx[1] < vl.count && idx[2] < vl.count) slot[i] = kept++;
     }
     mesh->faceCount = kept;
-    mesh->faces = new Face[kept];
+    mesh->faces = std::make_unique<Face[]>(size_t(kept));
     for (int i = 0; i < fl.count; ++i)
         if (slot[i] >= 0)
             for (int k = 0; k < 3; ++k) mesh->faces[slot[i]].v[k] = &mesh->vertices[fl.indices[3 * i + k]];

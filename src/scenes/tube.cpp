@@ -20,7 +20,7 @@ void setCorners(Mesh& tube, Face& face, Vertex* a, Vertex* b, Vertex* c) {
     face.v[0] = a;
     face.v[1] = b;
     face.v[2] = c;
-    for (int k = 0; k < 3; ++k) face.n[k] = &tube.normals[face.v[k] - tube.vertices];
+    for (int k = 0; k < 3; ++k) face.n[k] = &tube.normals[face.v[k] - tube.vertices.get()];
 }
 
 void setTexels(Face& face, UV a, UV b, UV c) {
@@ -34,12 +34,12 @@ void setTexels(Face& face, UV a, UV b, UV c) {
 void buildTube(Mesh& tube) {
     const int count = kTubeRings * kTubeSegments;
     tube.vertexCount = count;
-    tube.vertices = new Vertex[count];
+    tube.vertices = std::make_unique<Vertex[]>(size_t(count));
     tube.normalCount = count;
-    tube.normals = new Normal[count];
+    tube.normals = std::make_unique<Normal[]>(size_t(count));
     for (int i = 0; i < count; ++i) tube.normals[i].position = &tube.vertices[i].view;
     tube.faceCount = 2 * count;
-    tube.faces = new Face[2 * count];
+    tube.faces = std::make_unique<Face[]>(size_t(2 * count));
     for (int r = 0; r < kTubeRings; ++r) {
         int r1 = nextRingOf(r);
         for (int s = 0; s < kTubeSegments; ++s) {

@@ -205,7 +205,7 @@ void compareMesh(const Mesh& ours, const FileMesh& file, const std::vector<Refer
                 const Vertex& v = *face.v[k];
                 Vec3 back;
                 transformPoint(back, v.local, ours.local);
-                expectNear(back, file.coords[size_t(&v - ours.vertices)], "local by the mesh matrix");
+                expectNear(back, file.coords[size_t(&v - ours.vertices.get())], "local by the mesh matrix");
                 Vec3 ref = part.corners[q][k];
                 ref.x *= mirror;
                 if (keyframed) {

@@ -39,10 +39,10 @@ struct SceneFixture {
                SceneNode* parent = nullptr, float creaseAngle = 1.0f) {
         Mesh* m = new Mesh(&world, nullptr, parent);
         m->vertexCount = int(points.size());
-        m->vertices = new Vertex[points.size()];
+        m->vertices = std::make_unique<Vertex[]>(points.size());
         for (size_t i = 0; i < points.size(); ++i) m->vertices[i].local = points[i];
         m->faceCount = int(faces.size());
-        m->faces = new Face[faces.size()];
+        m->faces = std::make_unique<Face[]>(faces.size());
         for (size_t f = 0; f < faces.size(); ++f) {
             for (int k = 0; k < 3; ++k) {
                 m->faces[f].v[k] = &m->vertices[faces[f].corner[k]];

@@ -43,10 +43,10 @@ struct CanvasWorld {
         canvas->textureHeight = ch;
         const Vec3 corners[] = {{360, 145, 0}, {790, 145, 0}, {790, 470, 0}, {360, 470, 0}, {575, 307.5f, 0}, {400, 200, 0}};
         mesh->vertexCount = 6;
-        mesh->vertices = new Vertex[6];
+        mesh->vertices = std::make_unique<Vertex[]>(6);
         for (int i = 0; i < 6; i++) mesh->vertices[i].local = corners[i];
         mesh->faceCount = 4;
-        mesh->faces = new Face[4];
+        mesh->faces = std::make_unique<Face[]>(4);
         const int corner[4][3] = {{0, 3, 2}, {0, 2, 1}, {4, 5, 0}, {4, 5, 1}};
         Material* materials[4] = {loaded, loaded, other, nameless};
         for (int f = 0; f < 4; f++) {
@@ -66,7 +66,7 @@ TEST(HallCanvas, FacesNamedCanvasSpanTheWholeTexture) {
     for (auto [cw, ch] : {std::pair{128, 64}, std::pair{256, 128}}) {
         CanvasWorld w(cw, ch);
         EXPECT_EQ(mapCanvasFaces(w.world, w.canvas), 2);
-        const Face* f = w.mesh->faces;
+        const Face* f = w.mesh->faces.get();
         EXPECT_EQ(f[0].material, w.canvas);
         EXPECT_EQ(f[1].material, w.canvas);
         EXPECT_EQ(f[0].uv[0].u, 0);

@@ -35,7 +35,7 @@ struct TubeWorld {
     }
 };
 
-int indexOf(const TubeWorld& t, const Vertex* v) { return int(v - t.tube->vertices); }
+int indexOf(const TubeWorld& t, const Vertex* v) { return int(v - t.tube->vertices.get()); }
 
 void expectSameVec(const Vec3& a, const Vec3& b, float tolerance, const char* what) {
     EXPECT_NEAR(a.x, b.x, tolerance) << what;
@@ -78,7 +78,7 @@ TEST(WormholeTube, HasFortyRingsOfSixteenWithTwoTrianglesPerQuad) {
         EXPECT_EQ(indexOf(t, second.v[2]), q.r1 * 16 + q.s1);
         for (Face* f : {&first, &second})
             for (int k = 0; k < 3; ++k) {
-                EXPECT_EQ(f->n[k] - t.tube->normals, f->v[k] - t.tube->vertices) << "normal of corner " << k;
+                EXPECT_EQ(f->n[k] - t.tube->normals.get(), f->v[k] - t.tube->vertices.get()) << "normal of corner " << k;
                 EXPECT_EQ(f->n[k]->position, &f->v[k]->view);
             }
         EXPECT_EQ(first.uv[1].u, 63);
