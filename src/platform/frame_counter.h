@@ -1,18 +1,14 @@
 #pragma once
 // A word that the refresh timer increments behind the main flow's back. It reads like a plain
 // int at the call sites; every read is a poll of the machine (see clock.h) and a fresh load.
+// The read is out of line, so that the records holding a counter need not see the clock.
 #include <atomic>
-
-#include "platform/clock.h"
 
 namespace pc {
 
 class FrameCounter {
 public:
-    operator int() const {
-        poll();
-        return value_.load(std::memory_order_acquire);
-    }
+    operator int() const;
     FrameCounter& operator=(int value) {
         value_.store(value, std::memory_order_release);
         return *this;
