@@ -172,8 +172,10 @@ void scanConvert(const FillTarget& target, std::array<FillCorner<N>, 3> corner, 
     }
 
     // At the middle corner the short edge is replaced by the lower one (not for a flat bottom).
+    // Decided outside the lambda: clang before 16 (the browser build's) cannot capture bindings.
+    const bool flatBottom = y2 - y1 == 0;
     auto turnAtMiddleCorner = [&] {
-        if (y2 - y1 == 0) return;
+        if (flatBottom) return;
         if (s == 1) {
             left = scan_detail::makeEdge(corner[1], corner[2], 0);
         } else {
