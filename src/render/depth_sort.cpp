@@ -11,8 +11,8 @@
 #include "engine/world.h"
 #include "render/fillers.h"
 #include "render/fixed_point.h"
-#include "render/row_bands.h"
 #include "render/row_coverage.h"
+#include "render/worker_pool.h"
 
 namespace {
 
@@ -24,13 +24,17 @@ constexpr int kBands = 8;
 
 using Filler = void (*)(const Face&, const Camera&, RowCoverage*);
 
-// A face to fill, with its filler and the rows it can touch (between its highest and lowest
-// corner): what every band reads of the faces it skips, in one small record.
+// A face to fill, with its filler and the box of pixels it can touch: its corners' rows, and the
+// columns right of its leftmost corner up to its rightmost (edges run between the corners, and
+// spans start right of the left edge). What every band reads of the faces it skips, in one small
+// record.
 struct FaceFill {
     const Face* face;
     Filler fill;
     int top;
     int bottom;
+    int left;
+    int right;
 };
 
 struct DepthScratch {
@@ -126,17 +130,21 @@ void drawFaces(Camera& camera) {
         const Filler fill = fillerFor(face.material);
         if (!fill) continue;
         const int y0 = face.v[0]->screenY, y1 = face.v[1]->screenY, y2 = face.v[2]->screenY;
-        fills.push_back({&face, fill, std::min({y0, y1, y2}), std::max({y0, y1, y2})});
+        const int x0 = face.v[0]->screenX, x1 = face.v[1]->screenX, x2 = face.v[2]->screenX;
+        fills.push_back({&face, fill, std::min({y0, y1, y2}), std::max({y0, y1, y2}),
+                         std::min({x0, x1, x2}) + 1, std::max({x0, x1, x2})});
     }
     // Near to far, each face filling only what nearer ones left open: the pixels the far-to-near
     // order gives, without drawing what it would paint over. Bands of rows fill side by side.
-    runBands(kBands, [&](int band) {
+    runJobs(kBands, [&](int band) {
         RowCoverage& coverage = buffers.coverage[band];
         const int firstRow = camera.height * band / kBands;
         const int endRow = camera.height * (band + 1) / kBands;
         coverage.reset(camera.width, firstRow, endRow);
         for (auto f = fills.rbegin(); f != fills.rend() && !coverage.allFull(); ++f) {
-            if (f->bottom >= firstRow && f->top < endRow) f->fill(*f->face, camera, &coverage);
+            if (f->bottom < firstRow || f->top >= endRow) continue;
+            if (coverage.covers(f->top, f->bottom, f->left, f->right)) continue;  // hidden in this band
+            f->fill(*f->face, camera, &coverage);
         }
     });
 }

@@ -1,5 +1,7 @@
 #include "render/render.h"
 
+#include <vector>
+
 #include "engine/camera.h"
 #include "engine/mesh.h"
 #include "engine/world.h"
@@ -7,16 +9,44 @@
 #include "render/lighting.h"
 #include "render/projection.h"
 #include "render/transform.h"
+#include "render/worker_pool.h"
+
+namespace {
+
+// Below this many vertices in the meshes that may be seen, handing meshes to the worker pool
+// costs more than it saves.
+constexpr int kParallelVertices = 4096;
+
+// A mesh's share of a frame's geometry; meshes share nothing here, so they can go side by side.
+void prepareMesh(Mesh& mesh, const Camera& camera) {
+    transformMesh(mesh, false);
+    if (mesh.inView) projectMesh(mesh, camera);
+    // Lighting follows projection: it lights only what visible faces use.
+    lightMesh(mesh, false);
+}
+
+}  // namespace
 
 void render(Camera& camera) {
     World& world = *camera.world;
-    transformWorld(world, computeView(camera), false);
+    transformNodes(world, computeView(camera), false);
+    static std::vector<Mesh*> seen;  // kept between frames
+    seen.clear();
+    int vertices = 0;
     for (ListEntry<Mesh>* e = world.meshes.head; e; e = e->next) {
-        if (!e->item->inView) continue;
-        projectMesh(*e->item, camera);
+        Mesh& mesh = *e->item;
+        if (!mesh.visible) {
+            transformMesh(mesh, false);  // only marks it out of view
+            continue;
+        }
+        seen.push_back(&mesh);
+        vertices += mesh.vertexCount;
     }
-    // Lighting follows projection: it lights only what visible faces use.
-    for (ListEntry<Mesh>* e = world.meshes.head; e; e = e->next) lightMesh(*e->item, false);
+    if (vertices >= kParallelVertices) {
+        runJobs(static_cast<int>(seen.size()), [&](int i) { prepareMesh(*seen[size_t(i)], camera); });
+    } else {
+        for (Mesh* mesh : seen) prepareMesh(*mesh, camera);
+    }
     drawFaces(camera);
 }
 

@@ -49,6 +49,24 @@ public:
         }
     }
 
+    // Whether every pixel of rows top..bottom and columns xl..xr, as far as they lie within the
+    // band and the width, is claimed; false also where only a search could tell (a row's claims
+    // in several runs).
+    bool covers(int top, int bottom, int xl, int xr) const {
+        top = std::max(top, firstRow_);
+        bottom = std::min(bottom, endRow() - 1);
+        xl = std::max(xl, 0);
+        xr = std::min(xr, width_ - 1);
+        if (xl > xr) return true;
+        for (int y = top; y <= bottom; ++y) {
+            const Row& state = rows_[y - firstRow_];
+            if (state.open == 0) continue;
+            const bool oneRun = state.last - state.first + 1 == width_ - state.open;
+            if (!oneRun || state.first > xl || state.last < xr) return false;
+        }
+        return true;
+    }
+
     // Marks the open run a..b (inclusive) as covered.
     void claim(int y, int a, int b) {
         std::memset(row(y) + a, kCovered, size_t(b - a + 1));

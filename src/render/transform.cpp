@@ -32,12 +32,16 @@ Matrix computeView(const Camera& camera) {
     return view;
 }
 
-void transformWorld(World& world, const Matrix& view, bool force) {
+void transformNodes(World& world, const Matrix& view, bool force) {
     for (ListEntry<SceneNode>* e = world.nodes.head; e; e = e->next) {
         if (e->item->parent) continue;
         refreshBounds(*e->item);
         transformNode(*e->item, view, force);
     }
+}
+
+void transformWorld(World& world, const Matrix& view, bool force) {
+    transformNodes(world, view, force);
     for (ListEntry<Mesh>* e = world.meshes.head; e; e = e->next) transformMesh(*e->item, force);
 }
 

@@ -11,8 +11,11 @@ struct World;
 // ancestors (never from their toView, which still holds the previous frame).
 Matrix computeView(const Camera& camera);
 
-// Every root node and its subtree, then every mesh. With force every node and mesh is
-// transformed whatever the view test says.
+// Every root node and its subtree (a mesh's toView and visible included, not its vertices). With
+// force every node is transformed whatever the view test says.
+void transformNodes(World& world, const Matrix& view, bool force);
+
+// transformNodes, then transformMesh for every mesh.
 void transformWorld(World& world, const Matrix& view, bool force);
 
 // Recomputes boundRadius along dirty paths; returns whether this node's radius changed.

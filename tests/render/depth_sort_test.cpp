@@ -284,7 +284,8 @@ TEST(RowCoverage, GapsBetweenClaimsAndFullRows) {
 
 // Gaps as a column-by-column look at what was claimed gives them, after random claims of whole
 // gaps and of runs within gaps (as a filler with transparent texels makes them), also claimed from
-// inside the walk over the gaps: rows whose claims are one run take the no-search path.
+// inside the walk over the gaps: rows whose claims are one run take the no-search path. Boxes are
+// reported covered only when they are.
 TEST(RowCoverage, GapsMatchAColumnByColumnLook) {
     std::mt19937 random(20);
     auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -318,6 +319,27 @@ TEST(RowCoverage, GapsMatchAColumnByColumnLook) {
             ASSERT_EQ(found, expected) << trial << " " << step;
             const bool full = std::find(line.begin(), line.end(), false) == line.end();
             ASSERT_EQ(coverage.rowFull(y), full);
+
+            // A box reaching past the band and the width: covers() says yes exactly when every
+            // pixel of it is claimed, wherever no row of the box has its claims in several runs.
+            const int top = first + within(-3, rows + 2), bottom = top + within(-1, 4);
+            const int left = within(-5, width + 4), right = left + within(-1, 12);
+            bool allClaimed = true, runsOnly = true;
+            for (int by = std::max(top, first); by <= std::min(bottom, first + rows - 1); ++by) {
+                const std::vector<bool>& b = claimed[size_t(by - first)];
+                for (int bx = std::max(left, 0); bx <= std::min(right, width - 1); ++bx)
+                    allClaimed = allClaimed && b[size_t(bx)];
+                int starts = 0;
+                for (int bx = 0; bx < width; ++bx) starts += b[size_t(bx)] && (bx == 0 || !b[size_t(bx - 1)]);
+                runsOnly = runsOnly && starts <= 1;
+            }
+            const bool covers = coverage.covers(top, bottom, left, right);
+            if (covers) {
+                ASSERT_TRUE(allClaimed) << trial << " " << step;
+            }
+            if (runsOnly) {
+                ASSERT_EQ(covers, allClaimed) << trial << " " << step;
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
@@ -210,7 +211,7 @@ TEST(ScanConverter, FarCornersDoNotOverflow) {
 // A band's walk starts at its first row with the edges and values the walk from the triangle's
 // top gives there, whether the band begins above, at or below the middle corner: random
 // triangles (corners far off in every direction, values that wrap in 32 bits) drawn band by band
-// match the one whole walk pixel for pixel.
+// match the one whole walk pixel for pixel, and stay within the corners' box.
 TEST(ScanConverter, BandsMatchTheWholeWalk) {
     std::mt19937 random(22);
     auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -234,6 +235,20 @@ TEST(ScanConverter, BandsMatchTheWholeWalk) {
             coverage.reset(width, first, end);
             banded.draw<3>(corner, &coverage);
             first = end;
+        }
+        // Nothing is written outside the corners' rows and right of the leftmost corner's column
+        // up to the rightmost one's: the box in which the depth sort looks for a hidden face.
+        int minX = corner[0].position.x, maxX = minX, minY = corner[0].position.y, maxY = minY;
+        for (const auto& c : corner) {
+            minX = std::min(minX, c.position.x), maxX = std::max(maxX, c.position.x);
+            minY = std::min(minY, c.position.y), maxY = std::max(maxY, c.position.y);
+        }
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (whole.at(x, y)) {
+                    ASSERT_TRUE(x > minX && x <= maxX && y >= minY && y <= maxY) << trial << ": " << x << "," << y;
+                }
+            }
         }
         ASSERT_EQ(banded.count, whole.count) << trial;
         ASSERT_EQ(banded.value, whole.value) << trial;

@@ -1,0 +1,9 @@
+#pragma once
+// Work split over a few threads kept for the program's life: the meshes of a frame's geometry and
+// the row bands of its filling. Jobs write data of their own, so they need no locks and the
+// results do not depend on how many threads there are or in which order they finish.
+#include <functional>
+
+// Runs job(i) once for every i in 0..count - 1, spread over the pool and the calling thread;
+// returns when all have finished. Not reentrant: one caller at a time.
+void runJobs(int count, const std::function<void(int job)>& job);
