@@ -12,3 +12,8 @@
 // loads the font. False with a one-line `error`, and nothing else done, when power-on fails.
 bool startHeadless(const pc::HostSettings& settings, const pc::HostHooks& hooks, const Options& options,
                    PackArchive& archive, std::string& error);
+
+// The same start-up with the host's own hooks left in place, so that the settings' sinks and
+// observers (the capture, refreshObserver) see the run.
+bool startHeadless(const pc::HostSettings& settings, const Options& options, PackArchive& archive,
+                   std::string& error);
