@@ -17,11 +17,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "demo_modes.h"
 #include "headless_start.h"
 #include "host/child_process.h"
 #include "host/session.h"
@@ -35,13 +35,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Mode {
-    const char* size;
-    const char* card;
-    int videoRequest;
-};
-constexpr Mode kModes[] = {{"320x200", "default", 0}, {"640x480", "default", 2}, {"800x600", "svga800", 2}};
 
 enum Path { kAlone, kOld, kCapture };
 constexpr const char* kPathNames[] = {"demo alone", "old capture", "capture"};
@@ -156,7 +149,7 @@ void finishRun() {
     _exit(0);
 }
 
-[[noreturn]] void runChild(const Mode& mode, Path path, double limit, const std::string& dir, int resultFd) {
+[[noreturn]] void runChild(const DemoMode& mode, Path path, double limit, const std::string& dir, int resultFd) {
     gRun.path = path;
     gRun.dir = dir;
     gRun.resultFd = resultFd;
@@ -185,7 +178,7 @@ void finishRun() {
     quitDemo();
 }
 
-bool runPath(const Mode& mode, Path path, double limit, const std::string& dir, Result& result) {
+bool runPath(const DemoMode& mode, Path path, double limit, const std::string& dir, Result& result) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     std::fflush(nullptr);
@@ -207,10 +200,7 @@ bool runPath(const Mode& mode, Path path, double limit, const std::string& dir, 
 int main(int argc, char** argv) {
     const char* size = argc > 1 ? argv[1] : "320x200";
     const double limit = argc > 2 ? std::atof(argv[2]) : 0;
-    const Mode* mode = nullptr;
-    for (const Mode& m : kModes) {
-        if (std::strcmp(m.size, size) == 0) mode = &m;
-    }
+    const DemoMode* mode = findDemoMode(size);
     if (!mode || argc > 3 || limit < 0) {
         std::fprintf(stderr, "usage: %s [320x200 | 640x480 | 800x600] [seconds]\n", argv[0]);
         return 2;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "demo_modes.h"
 #include "host/yuv_frame.h"
 #include "platform/machine.h"
 #include "platform/ports.h"
@@ -15,15 +16,8 @@
 
 namespace {
 
-struct Size {
-    const char* name;
-    const char* card;  // the card and video request whose mode has this size
-    int videoRequest;
-};
-const Size sizes[] = {{"320x200", "default", 0}, {"640x480", "default", 2}, {"800x600", "svga800", 2}};
-
 // The machine showing a frame of many colours in the mode of `s`.
-void startMachine(const Size& s) {
+void startMachine(const DemoMode& s) {
     pc::MachineConfig config;
     config.card = pc::findCard(s.card);
     pc::resetMachine(config);
@@ -43,7 +37,7 @@ void changeDac(int step) {
     for (int c = 0; c < 3; ++c) pc::outp(pc::kDacDataPort, uint8_t(step & 63));
 }
 
-void rgbPicture(benchmark::State& state, const Size& s) {
+void rgbPicture(benchmark::State& state, const DemoMode& s) {
     startMachine(s);
     int step = 0;
     for (auto _ : state) {
@@ -53,7 +47,7 @@ void rgbPicture(benchmark::State& state, const Size& s) {
     closeDisplay();
 }
 
-void yuvFrame(benchmark::State& state, const Size& s) {
+void yuvFrame(benchmark::State& state, const DemoMode& s) {
     startMachine(s);
     pc::YuvFrame frame(screen.width, screen.height);
     int step = 0;
@@ -68,16 +62,16 @@ void yuvFrame(benchmark::State& state, const Size& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const Size& s : sizes) {
-        benchmark::RegisterBenchmark((std::string("old_rgb_picture/") + s.name).c_str(), rgbPicture, s);
-        benchmark::RegisterBenchmark((std::string("yuv_frame/") + s.name).c_str(), yuvFrame, s);
+    for (const DemoMode& s : kDemoModes) {
+        benchmark::RegisterBenchmark((std::string("old_rgb_picture/") + s.size).c_str(), rgbPicture, s);
+        benchmark::RegisterBenchmark((std::string("yuv_frame/") + s.size).c_str(), yuvFrame, s);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nyuv frame / old rgb picture, same run:\n");
-    for (const Size& s : sizes) {
-        reporter.ratio(s.name, std::string("yuv_frame/") + s.name, std::string("old_rgb_picture/") + s.name);
+    for (const DemoMode& s : kDemoModes) {
+        reporter.ratio(s.size, std::string("yuv_frame/") + s.size, std::string("old_rgb_picture/") + s.size);
     }
     return 0;
 }

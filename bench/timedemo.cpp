@@ -10,11 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "demo_modes.h"
 #include "headless_start.h"
 #include "host/session.h"
 #include "music/music.h"
@@ -30,13 +30,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct Mode {
-    const char* size;
-    const char* card;
-    int videoRequest;
-};
-constexpr Mode kModes[] = {{"320x200", "default", 0}, {"640x480", "default", 2}, {"800x600", "svga800", 2}};
 
 constexpr int kUnitFrames = 1000;
 
@@ -107,10 +100,7 @@ void printRow(const char* name, const Summary& s, const Summary& unit) {
 
 int main(int argc, char** argv) {
     const char* size = argc > 1 ? argv[1] : "800x600";
-    const Mode* mode = nullptr;
-    for (const Mode& m : kModes) {
-        if (std::strcmp(m.size, size) == 0) mode = &m;
-    }
+    const DemoMode* mode = findDemoMode(size);
     if (!mode || argc > 2) {
         std::fprintf(stderr, "usage: %s [320x200 | 640x480 | 800x600]\n", argv[0]);
         return 2;

@@ -1,0 +1,19 @@
+#pragma once
+// The sizes the whole-demo benches run at, each with the card and video request that give it.
+#include <cstring>
+
+struct DemoMode {
+    const char* size;
+    const char* card;
+    int videoRequest;
+};
+
+constexpr DemoMode kDemoModes[] = {{"320x200", "default", 0}, {"640x480", "default", 2}, {"800x600", "svga800", 2}};
+
+// The mode named `size` ("640x480"), or null.
+inline const DemoMode* findDemoMode(const char* size) {
+    for (const DemoMode& mode : kDemoModes) {
+        if (std::strcmp(mode.size, size) == 0) return &mode;
+    }
+    return nullptr;
+}
