@@ -1,4 +1,5 @@
-// Filler throughput on large triangles and whole frames of a 10000-face world, each also given
+// Filler throughput on large triangles, whole frames of a 10000-face world and of eight stacked
+// layers that hide each other, each also given
 // as a ratio ("x_clear_present") to clearScreen plus presentScreen of a screen of the same size on
 // the virtual machine, in the mode the program sets on that card, measured in the same run. The
 // machine runs bare as in the display tests: no host is attached, so a present is the program's
@@ -162,6 +163,39 @@ void wholeFrame(benchmark::State& state) {
     state.counters["faces"] = scene.world.faceTotal;
 }
 
+// Eight screen-filling layers of 2400 textured gouraud faces each, one behind the other: the
+// nearest layer decides every pixel, so the frame is mostly faces the coverage finds hidden.
+void hiddenLayers(benchmark::State& state) {
+    const Size& s = sizes[state.range(0)];
+    LitWorld scene(s.width, s.height, s.aspect, 2);
+    Material* m = scene.textured(64, 64, kGouraudShading, 0, 1, [](int u, int v) { return (u * 5 + v * 3) & 255; });
+    constexpr int columns = 40, rows = 30;
+    for (int layer = 0; layer < 8; ++layer) {
+        const float z = 100.0f + 40.0f * float(layer), reach = 0.7f * z;
+        std::vector<Vec3> points;
+        for (int j = 0; j <= rows; ++j)
+            for (int i = 0; i <= columns; ++i)
+                points.push_back({reach * (2.0f * float(i) / columns - 1), reach * (2.0f * float(j) / rows - 1), z});
+        std::vector<FaceSpec> faces;
+        for (int j = 0; j < rows; ++j) {
+            for (int i = 0; i < columns; ++i) {
+                const int a = j * (columns + 1) + i, b = a + 1, c = a + columns + 1, d = c + 1;
+                faces.push_back({{a, b, d}, m, {{{0, 0}, {4000, 0}, {4000, 4000}}}});
+                faces.push_back({{a, d, c}, m, {{{0, 0}, {4000, 4000}, {0, 4000}}}});
+            }
+        }
+        Mesh* mesh = scene.mesh(points, faces, scene.camera);
+        for (int i = 0; i < mesh->normalCount; ++i) mesh->normals[i].baseLight = 0.2f + 0.1f * float(i % 7);
+    }
+    timed(state, s, [&] {
+        std::memset(scene.pixels.data(), 0, scene.pixels.size());
+        render(*scene.camera);
+        benchmark::DoNotOptimize(scene.pixels.data());
+        benchmark::ClobberMemory();
+    });
+    state.counters["faces"] = scene.world.faceTotal;
+}
+
 void allSizes(benchmark::internal::Benchmark* b) {
     b->ArgName("size");
     for (int i = 0; i < 3; ++i) b->Arg(i);
@@ -178,4 +212,5 @@ void allFillers(benchmark::internal::Benchmark* b) {
 BENCHMARK(clearPlusPresent)->Apply(allSizes);
 BENCHMARK(filler)->Apply(allFillers);
 BENCHMARK(wholeFrame)->Apply(allSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(hiddenLayers)->Apply(allSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
