@@ -15,7 +15,6 @@ ColorMap::ColorMap(World* w, const char* n) : name(copyName(n)), world(w) {
 
 ColorMap::~ColorMap() {
     if (world) world->colorMaps.remove(this);
-    delete[] name;
 }
 
 void loadColorMap(World* world, const char* name) {

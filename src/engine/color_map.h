@@ -2,11 +2,12 @@
 // 32 light levels x 256 colours of palette indices: table[level][colour]. Row 0 serves unlit,
 // row 31 fully lit surfaces.
 #include <cstdint>
+#include <memory>
 
 struct World;
 
 struct ColorMap {
-    char* name;               // owned copy
+    std::unique_ptr<char[]> name;  // owned copy
     uint8_t table[32][256];
     World* world;
 

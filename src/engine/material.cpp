@@ -37,5 +37,4 @@ Material::~Material() {
         delete[] texture;
         delete colorMap;
     }
-    delete[] name;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // How the fillers colour a face. Registered in its world's `materials` (newest first).
 #include <cstdint>
+#include <memory>
 
 struct World;
 struct ColorMap;
@@ -10,7 +11,7 @@ enum SurfaceModel : int { kSolidSurface = 0, kTextureSurface = 1 };
 enum ShadingModel : int { kNoShading = 0, kFlatShading = 1, kGouraudShading = 2 };
 
 struct Material {
-    char* name;               // owned copy, may be null for scene-made materials
+    std::unique_ptr<char[]> name;  // owned copy, may be null for scene-made materials
     uint8_t* texture;         // owned, may be shared between materials; null for solid ones
     int textureWidth;
     int textureHeight;

@@ -47,7 +47,7 @@ bool parseInt(const std::string& token, int& value) {
 }
 
 bool fail(const Material* m, const char* format, const std::string& what) {
-    ZPfprintf(ZPstderr, format, m->name, what.c_str());
+    ZPfprintf(ZPstderr, format, m->name.get(), what.c_str());
     return false;
 }
 

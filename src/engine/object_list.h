@@ -44,7 +44,7 @@ struct ObjectList {
     T* findByName(const char* name) const {
         if (!name) return nullptr;
         for (ListEntry<T>* e = head; e; e = e->next)
-            if (e->item->name && std::strcmp(e->item->name, name) == 0) return e->item;
+            if (e->item->name && std::strcmp(e->item->name.get(), name) == 0) return e->item;
         return nullptr;
     }
 

@@ -7,11 +7,11 @@
 #include "engine/mesh.h"
 #include "engine/world.h"
 
-char* copyName(const char* name) {
+std::unique_ptr<char[]> copyName(const char* name) {
     if (!name) return nullptr;
     size_t n = std::strlen(name) + 1;
-    char* copy = new char[n];
-    std::memcpy(copy, name, n);
+    auto copy = std::make_unique<char[]>(n);
+    std::memcpy(copy.get(), name, n);
     return copy;
 }
 
@@ -41,15 +41,12 @@ SceneNode::~SceneNode() {
     deleteItems(childLights);
     deleteItems(children);
     if (world) world->nodes.remove(this);
-    delete[] name;
 }
 
-void SceneNode::setName(const char* newName) {
-    delete[] name;
-    name = copyName(newName);
-}
+// The copy is made before the old name goes, so a node can be given its own name.
+void SceneNode::setName(const char* newName) { name = copyName(newName); }
 
-const char* SceneNode::getName() const { return name ? name : ""; }
+const char* SceneNode::getName() const { return name ? name.get() : ""; }
 
 void SceneNode::setParent(SceneNode* p) {
     if (parent) {

@@ -3,6 +3,8 @@
 // world's `nodes` and their parent's `children`; deleting one deletes its whole subtree. There
 // are no virtual functions: a node's kind is known from the list it sits in, and nodes are
 // deleted through a pointer of their own kind.
+#include <memory>
+
 #include "engine/matrix.h"
 #include "engine/object_list.h"
 
@@ -12,7 +14,7 @@ struct Camera;
 struct Light;
 
 struct SceneNode {
-    char* name;                        // owned copy, may be null
+    std::unique_ptr<char[]> name;      // owned copy, may be null
     ObjectList<SceneNode> children;    // direct children of every kind
     ObjectList<Mesh> childMeshes;
     ObjectList<Camera> childCameras;
@@ -50,4 +52,4 @@ private:
 };
 
 // Owned copy of a C string (null stays null).
-char* copyName(const char* name);
+std::unique_ptr<char[]> copyName(const char* name);

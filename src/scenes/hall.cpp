@@ -40,7 +40,7 @@ int mapCanvasFaces(World& world, Material* canvas) {
         bool any = false;
         for (int f = 0; f < mesh.faceCount; f++) {
             Face& face = mesh.faces[f];
-            if (!face.material || !face.material->name || std::strcmp(face.material->name, "canvas") != 0) continue;
+            if (!face.material || !face.material->name || std::strcmp(face.material->name.get(), "canvas") != 0) continue;
             face.material = canvas;
             for (int k = 0; k < 3; k++) {
                 const Vec3& p = face.v[k]->local;

@@ -177,14 +177,14 @@ struct Summary {
 
 void compareMesh(const Mesh& ours, const FileMesh& file, const std::vector<ReferencePart>& parts, bool keyframed,
                  Summary& summary) {
-    SCOPED_TRACE(std::string("mesh ") + ours.name);
+    SCOPED_TRACE(std::string("mesh ") + ours.getName());
     int referenceFaces = 0;
     for (const ReferencePart& p : parts) referenceFaces += int(p.corners.size());
     EXPECT_EQ(ours.faceCount, referenceFaces - file.droppedFaces);
     summary.faces += ours.faceCount;
 
     std::set<std::string> ourMaterials, referenceMaterials;
-    for (int f = 0; f < ours.faceCount; ++f) ourMaterials.insert(ours.faces[f].material->name);
+    for (int f = 0; f < ours.faceCount; ++f) ourMaterials.insert(ours.faces[f].material->name.get());
     for (const ReferencePart& p : parts) referenceMaterials.insert(p.material);
     EXPECT_EQ(ourMaterials, referenceMaterials);
     summary.materials.insert(ourMaterials.begin(), ourMaterials.end());
@@ -194,12 +194,12 @@ void compareMesh(const Mesh& ours, const FileMesh& file, const std::vector<Refer
     for (const ReferencePart& part : parts) {
         SCOPED_TRACE("material " + part.material);
         if (keyframed) {
-            EXPECT_EQ(part.nodeName, ours.name);
+            EXPECT_EQ(part.nodeName, ours.getName());
         }
         size_t q = 0;
         for (int f = 0; f < ours.faceCount; ++f) {
             const Face& face = ours.faces[f];
-            if (part.material != face.material->name) continue;
+            if (part.material != face.material->name.get()) continue;
             ASSERT_LT(q, part.corners.size());
             for (int k = 0; k < 3; ++k) {
                 const Vertex& v = *face.v[k];

@@ -127,7 +127,7 @@ TEST_F(MaterialFiles, LineGrammarAndWarnings) {
         EXPECT_EQ(m->world, &world);
         if (line.map) {
             ASSERT_NE(m->colorMap, nullptr);
-            EXPECT_EQ(std::string(m->colorMap->name), withDir(line.map, d));
+            EXPECT_EQ(std::string(m->colorMap->name.get()), withDir(line.map, d));
         } else {
             EXPECT_EQ(m->colorMap, nullptr);
         }
@@ -184,7 +184,7 @@ TEST_F(MaterialFiles, CrLfLineEndsOnDisk) {
     EXPECT_EQ(cm->twoSided, 1);
     Material* tex = world.findMaterial("tex");
     ASSERT_NE(tex, nullptr);
-    EXPECT_EQ(std::string(tex->colorMap->name), withDir("@/stone", d));
+    EXPECT_EQ(std::string(tex->colorMap->name.get()), withDir("@/stone", d));
 }
 
 TEST_F(MaterialFiles, ColourMapLookupUsesThePlainNameFirst) {

@@ -11,13 +11,15 @@
 
 namespace {
 
+// An item named as the world's objects are: an owned copy, or null.
 struct Named {
-    const char* name;
+    std::unique_ptr<char[]> name;
+    explicit Named(const char* n) : name(copyName(n)) {}
 };
 
 std::vector<std::string> namesOf(ObjectList<Named>& list) {
     std::vector<std::string> out;
-    for (ListIterator<Named> it(list); Named* n = it.current(); it.next()) out.push_back(n->name ? n->name : "(null)");
+    for (ListIterator<Named> it(list); Named* n = it.current(); it.next()) out.push_back(n->name ? n->name.get() : "(null)");
     return out;
 }
 
@@ -80,6 +82,12 @@ TEST(SceneNode, ConstructionRegistersAndNamesAreCopied) {
     EXPECT_EQ(root->boundDirty, 1);  // a child was attached
     child->setName("renamed");
     EXPECT_STREQ(child->getName(), "renamed");
+    // Its own name, or a part of it: the copy is taken before the old name is freed (the
+    // sanitizer build sees a read of the freed name otherwise).
+    child->setName(child->getName() + 2);
+    EXPECT_STREQ(child->getName(), "named");
+    child->setName(nullptr);
+    EXPECT_STREQ(child->getName(), "");
 }
 
 TEST(SceneNode, DeletingANodeDeletesItsSubtreeAndLowersFaceTotal) {
