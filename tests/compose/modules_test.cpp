@@ -121,7 +121,9 @@ TEST(Modules, LevelsStayClearOfClippingAndSilence) {
       EXPECT_GT(l.rmsDb, -40.0);
       // The deliberate breaths before the drops last one beat, well under a bar.
       EXPECT_LT(l.longestQuiet, 1.0);
-      if (last) EXPECT_LT(measure(r, s.end - 0.5, s.end).rmsDb, -50.0) << "silent before the switch";
+      if (last) {
+        EXPECT_LT(measure(r, s.end - 0.5, s.end).rmsDb, -50.0) << "silent before the switch";
+      }
     }
   }
   EXPECT_LT(loudest - quietest, 2.0);

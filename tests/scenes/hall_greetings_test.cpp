@@ -194,7 +194,7 @@ TEST_F(Greetings, EndingEarlyReleasesTheFileAndTheBitmaps) {
 // another: over many runs of the whole list, few greetings share any pixel of their box with
 // another while both are at least half faded in. Every line fits the smallest screen.
 TEST_F(Greetings, TheGeneratedListIsSeldomReadOverlapping) {
-    for (const auto [width, height] : {std::pair{320, 200}, std::pair{640, 480}}) {
+    for (const auto& [width, height] : {std::pair{320, 200}, std::pair{640, 480}}) {
         screen.width = width;
         screen.height = height;
         loadFont(screen);  // halved on the small screen
