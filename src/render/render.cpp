@@ -13,8 +13,10 @@
 
 namespace {
 
-// Below this many vertices in the meshes that may be seen, handing meshes to the worker pool
-// costs more than it saves.
+// Handing meshes to the worker pool pays only for many meshes with many vertices between them
+// (the city); with a few, one large mesh keeps the others waiting and the round costs more than
+// it saves.
+constexpr int kParallelMeshes = 16;
 constexpr int kParallelVertices = 4096;
 
 // A mesh's share of a frame's geometry; meshes share nothing here, so they can go side by side.
@@ -42,7 +44,7 @@ void render(Camera& camera) {
         seen.push_back(&mesh);
         vertices += mesh.vertexCount;
     }
-    if (vertices >= kParallelVertices) {
+    if (static_cast<int>(seen.size()) >= kParallelMeshes && vertices >= kParallelVertices) {
         runJobs(static_cast<int>(seen.size()), [&](int i) { prepareMesh(*seen[size_t(i)], camera); });
     } else {
         for (Mesh* mesh : seen) prepareMesh(*mesh, camera);
