@@ -125,8 +125,10 @@ bool VideoCapture::finish(const std::string& wavPath, uint64_t audioStart, bool 
             } else {
                 argv.insert(argv.end(), {"-ss", seconds(firstRefresh_ - audioStart)});
             }
+            // The sound is encoded after the run, while nothing else goes on: the fast coder takes a
+            // third of the default's time and, at this rate, measures as close to the WAV.
             argv.insert(argv.end(), {"-i", fileUrl(wavPath), "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a",
-                                     "aac", "-b:a", "192k"});
+                                     "aac", "-aac_coder", "fast", "-b:a", "192k"});
         } else {
             argv.insert(argv.end(), {"-c", "copy"});
         }
