@@ -8,7 +8,6 @@
 #include "engine/material.h"
 #include "engine/mesh.h"
 #include "engine/mesh_elements.h"
-#include "engine/world.h"
 #include "render/fillers.h"
 #include "render/fixed_point.h"
 #include "render/row_coverage.h"
@@ -24,25 +23,11 @@ constexpr int kBands = 8;
 // Smaller frames (320x200) fill in one band: there handing bands to the pool costs more than it saves.
 constexpr int kBandedPixels = 100000;
 
-using Filler = void (*)(const Face&, const Camera&, RowCoverage*);
-
-// A face to fill, with its filler and the box of pixels it can touch: its corners' rows, and the
-// columns right of its leftmost corner up to its rightmost (edges run between the corners, and
-// spans start right of the left edge). What every band reads of the faces it skips, in one small
-// record.
-struct FaceFill {
-    const Face* face;
-    Filler fill;
-    int top;
-    int bottom;
-    int left;
-    int right;
-};
-
 struct DepthScratch {
     std::vector<DepthEntry> entries;
     std::vector<DepthEntry> spare;
-    std::vector<FaceFill> fills;  // the sorted entries that draw something, far to near
+    std::vector<FaceFill> gathered;  // the batches' fills, in collection order
+    std::vector<FaceFill> fills;     // the sorted entries that draw something, far to near
     RowCoverage coverage[kBands];
 };
 
@@ -103,38 +88,46 @@ DepthEntry* sortByKey(DepthEntry* entries, DepthEntry* spare, int count) {
     return from;
 }
 
-void drawFaces(Camera& camera) {
-    const World& world = *camera.world;
-    if (world.faceTotal == 0) return;
-    DepthScratch& buffers = scratch();
-    std::vector<DepthEntry>& entries = buffers.entries;
-    entries.clear();
-    entries.reserve(static_cast<size_t>(world.faceTotal));
-    for (ListEntry<Mesh>* m = world.meshes.head; m; m = m->next) {
-        Mesh& mesh = *m->item;
-        if (!mesh.inView) continue;
-        for (int i = 0; i < mesh.faceCount; ++i) {
-            Face& face = mesh.faces[i];
-            if (!face.visible) continue;
-            const Vec3& c = face.viewCentroid;
-            entries.push_back({&face, c.x * c.x + c.y * c.y + c.z * c.z, 0});
-        }
-    }
-    const int count = static_cast<int>(entries.size());
-    if (count == 0) return;
-    quantizeDepths(entries.data(), count);
-    if (buffers.spare.size() < entries.size()) buffers.spare.resize(entries.size());
-    const DepthEntry* sorted = sortByKey(entries.data(), buffers.spare.data(), count);
-    std::vector<FaceFill>& fills = buffers.fills;
-    fills.clear();
-    for (int i = 0; i < count; ++i) {
-        const Face& face = *sorted[i].face;
-        const Filler fill = fillerFor(face.material);
-        if (!fill) continue;
+void gatherFaces(const Mesh& mesh, FaceBatch& batch) {
+    batch.entries.clear();
+    batch.fills.clear();
+    if (!mesh.inView) return;
+    for (int i = 0; i < mesh.faceCount; ++i) {
+        Face& face = mesh.faces[i];
+        if (!face.visible) continue;
+        const Vec3& c = face.viewCentroid;
+        batch.entries.push_back({&face, c.x * c.x + c.y * c.y + c.z * c.z, 0});
         const int y0 = face.v[0]->screenY, y1 = face.v[1]->screenY, y2 = face.v[2]->screenY;
         const int x0 = face.v[0]->screenX, x1 = face.v[1]->screenX, x2 = face.v[2]->screenX;
-        fills.push_back({&face, fill, std::min({y0, y1, y2}), std::max({y0, y1, y2}),
-                         std::min({x0, x1, x2}) + 1, std::max({x0, x1, x2})});
+        batch.fills.push_back({&face, fillerFor(face.material), std::min({y0, y1, y2}), std::max({y0, y1, y2}),
+                               std::min({x0, x1, x2}) + 1, std::max({x0, x1, x2})});
+    }
+}
+
+void drawFaces(Camera& camera, const FaceBatch* batches, int count) {
+    DepthScratch& buffers = scratch();
+    std::vector<DepthEntry>& entries = buffers.entries;
+    std::vector<FaceFill>& gathered = buffers.gathered;
+    entries.clear();
+    gathered.clear();
+    for (int b = 0; b < count; ++b) {
+        const FaceBatch& batch = batches[b];
+        for (DepthEntry entry : batch.entries) {
+            entry.fill = static_cast<int32_t>(entries.size());
+            entries.push_back(entry);
+        }
+        gathered.insert(gathered.end(), batch.fills.begin(), batch.fills.end());
+    }
+    const int total = static_cast<int>(entries.size());
+    if (total == 0) return;
+    quantizeDepths(entries.data(), total);
+    if (buffers.spare.size() < entries.size()) buffers.spare.resize(entries.size());
+    const DepthEntry* sorted = sortByKey(entries.data(), buffers.spare.data(), total);
+    std::vector<FaceFill>& fills = buffers.fills;
+    fills.clear();
+    for (int i = 0; i < total; ++i) {
+        const FaceFill& fill = gathered[size_t(sorted[i].fill)];
+        if (fill.fill) fills.push_back(fill);
     }
     // Near to far, each face filling only what nearer ones left open: the pixels the far-to-near
     // order gives, without drawing what it would paint over. Bands of rows fill side by side.

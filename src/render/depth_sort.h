@@ -1,21 +1,49 @@
 #pragma once
 // Painter's order: the visible faces of a camera's world sorted far to near and filled.
 #include <cstdint>
+#include <vector>
 
+class RowCoverage;
 struct Camera;
 struct Face;
+struct Mesh;
 
 struct DepthEntry {
     Face* face;
     float depth;  // squared distance of the face's viewCentroid from the camera
     int32_t key;  // depth quantised to 0..65535 over the frame's range
+    int32_t fill = 0;  // the face's FaceFill among the frame's
 };
 
-// Collects the faces that survived projection (meshes in list order, faces in array order),
-// sorts them by descending key, equal keys in collection order, and fills each with the filler
-// its material selects. The picture is that of filling them in that order; they are filled in
-// the reverse one, each only where no nearer face has drawn.
-void drawFaces(Camera& camera);
+using Filler = void (*)(const Face&, const Camera&, RowCoverage*);
+
+// A face's filler (null: its material draws nothing) and the box of pixels it can touch: its
+// corners' rows, and the columns right of its leftmost corner up to its rightmost (edges run
+// between the corners, and spans start right of the left edge).
+struct FaceFill {
+    const Face* face;
+    Filler fill;
+    int top;
+    int bottom;
+    int left;
+    int right;
+};
+
+// One mesh's faces that survived projection, in array order, gathered while its data is at hand
+// (right after its projection, on whichever thread did that).
+struct FaceBatch {
+    std::vector<DepthEntry> entries;
+    std::vector<FaceFill> fills;  // one per entry
+};
+
+// Replaces batch's contents with the mesh's visible faces (none when the mesh is not in view).
+void gatherFaces(const Mesh& mesh, FaceBatch& batch);
+
+// Takes the batches' faces in the order given (meshes in list order), sorts them by descending
+// key, equal keys in that order, and fills each with the filler its material selects. The
+// picture is that of filling them in that order; they are filled in the reverse one, each only
+// where no nearer face has drawn.
+void drawFaces(Camera& camera, const FaceBatch* batches, int count);
 
 // key = (depth - min) * 65535 / (max - min), truncated; all 0 when every depth is the same.
 void quantizeDepths(DepthEntry* entries, int count);

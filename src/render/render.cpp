@@ -20,11 +20,12 @@ constexpr int kParallelMeshes = 16;
 constexpr int kParallelVertices = 4096;
 
 // A mesh's share of a frame's geometry; meshes share nothing here, so they can go side by side.
-void prepareMesh(Mesh& mesh, const Camera& camera) {
+void prepareMesh(Mesh& mesh, const Camera& camera, FaceBatch& batch) {
     transformMesh(mesh, false);
     if (mesh.inView) projectMesh(mesh, camera);
     // Lighting follows projection: it lights only what visible faces use.
     lightMesh(mesh, false);
+    gatherFaces(mesh, batch);
 }
 
 }  // namespace
@@ -44,12 +45,16 @@ void render(Camera& camera) {
         seen.push_back(&mesh);
         vertices += mesh.vertexCount;
     }
-    if (static_cast<int>(seen.size()) >= kParallelMeshes && vertices >= kParallelVertices) {
-        runJobs(static_cast<int>(seen.size()), [&](int i) { prepareMesh(*seen[size_t(i)], camera); });
+    static std::vector<FaceBatch> batches;  // one per mesh seen, kept between frames
+    if (batches.size() < seen.size()) batches.resize(seen.size());
+    const int count = static_cast<int>(seen.size());
+    auto prepare = [&](int i) { prepareMesh(*seen[size_t(i)], camera, batches[size_t(i)]); };
+    if (count >= kParallelMeshes && vertices >= kParallelVertices) {
+        runJobs(count, prepare);
     } else {
-        for (Mesh* mesh : seen) prepareMesh(*mesh, camera);
+        for (int i = 0; i < count; ++i) prepare(i);
     }
-    drawFaces(camera);
+    drawFaces(camera, batches.data(), count);
 }
 
 void prelight(World& world) {
