@@ -19,6 +19,9 @@ mergeInto(LibraryManager.library, {
   openmpt_module_create_from_memory2__deps: ['$openmptCopyIn'],
   openmpt_module_create_from_memory2: function(data, size, logfunc, loguser, errfunc, erruser, error,
                                                errorMessage, ctls) {
+    // Making a module takes tens of milliseconds and cannot yield: the sound queue is topped
+    // up first. The kit mixes outside its lock here, as its output thread would.
+    Module.page.topUpAudio();
     var lib = Module.openmpt;
     var copy = openmptCopyIn(HEAPU8.subarray(data, data + size));
     var errorSlot = lib._malloc(4);

@@ -17,6 +17,11 @@ const stats = window.vantorin = {
   ready: false, started: false, exitCode: null,
   presents: 0, firstPresentMs: 0, lastPresentMs: 0, workMs: 0, width: 0, height: 0,
   audioFrames: 0, audioSquares: 0, audioPeak: 0,
+  // The sound queue (web/audio_queue.js): gaps where it ran dry, those that cut into sound
+  // (and when the page heard of them, page time in ms), the silent frames in them,
+  // the fewest frames it held when the page came to top it up, and what it holds after that.
+  audioUnderruns: 0, audioAudibleUnderruns: 0, audioUnderrunsAtMs: [], audioSilentFrames: 0, audioLowestQueued: Infinity, audioAheadFrames: 0, audioLatencyMs: 0,
+  audioLongestPauseMs: 0, audioLongestPauseAtMs: 0,  // the longest time the page could not top the queue up
 };
 
 let audio = null;  // the AudioContext, made in the gesture that starts the program
@@ -74,13 +79,64 @@ addEventListener('keydown', (e) => {
 });
 start.addEventListener('click', () => begin());
 
-function begin() {
+async function begin() {
   if (!stats.ready || stats.started) return;
-  if (!audio) audio = new AudioContext({sampleRate: 44100});
-  audio.resume();
   stats.started = true;
   start.style.display = 'none';
+  audio = new AudioContext({sampleRate: 44100});
+  audio.resume();
+  try {
+    await audio.audioWorklet.addModule('audio_queue.js');
+  } catch (error) {
+    console.warn(`no sound: ${error}`);
+    audio = null;
+  }
   Module.callMain(params.has('vesa') ? ['-vesa'] : []);
+}
+
+// The kit's sound is mixed here, on the program's thread, whenever the program hands control to
+// the page (its waits, presents and the yields of long loads), on a short interval during
+// waits and before a module is made: enough that kAheadMs past the audio clock is covered. The
+// sound leads its picture by that much plus the output's own latency. After an underrun the
+// missed stretch is lost and mixing goes on kRestartMs ahead of the clock.
+const kAheadMs = 60;
+const kRestartMs = 10;
+let output = null;
+
+function pumpAudio() {
+  if (!output) return;
+  const { rate, channels, bytes, fill, block, blockFrames, node } = output;
+  const now = performance.now();
+  if (output.lastPump !== null && now - output.lastPump > stats.audioLongestPauseMs) {
+    stats.audioLongestPauseMs = now - output.lastPump;
+    stats.audioLongestPauseAtMs = Math.round(now);
+  }
+  output.lastPump = now;
+  const clock = Math.round(audio.currentTime * rate);
+  if (output.next !== null) stats.audioLowestQueued = Math.min(stats.audioLowestQueued, output.next - clock);
+  if (output.next === null || output.next < clock) output.next = clock + Math.round(rate * kRestartMs / 1000);
+  const due = clock + Math.round(rate * kAheadMs / 1000);
+  while (output.next < due) {
+    const count = Math.min(due - output.next, blockFrames);
+    fill(block, count);
+    const planes = [];
+    for (let c = 0; c < channels; ++c) {
+      const plane = new Float32Array(count);
+      for (let i = 0; i < count; ++i) {
+        const at = i * channels + c;
+        const v = bytes === 2 ? Module.HEAP16[(block >> 1) + at] / 32768 : (Module.HEAPU8[block + at] - 128) / 128;
+        plane[i] = v;
+        stats.audioSquares += v * v;
+        stats.audioPeak = Math.max(stats.audioPeak, Math.abs(v));
+      }
+      planes.push(plane);
+    }
+    node.port.postMessage({ at: output.next, planes }, planes.map((p) => p.buffer));
+    output.next += count;
+    stats.audioFrames += count;
+  }
+  stats.audioAheadFrames = output.next - clock;
+  stats.audioLatencyMs = ((audio.baseLatency || 0) + (audio.outputLatency || 0)) * 1000;
 }
 
 // exit() ends the program by throwing ExitStatus through whatever resumed it last.
@@ -97,8 +153,9 @@ window.Module = {
     if (params.has('autostart')) begin();
   },
   page: {
-    sleep(microseconds) {
-      return microseconds === 0 ? nextTask() : new Promise((resolve) => setTimeout(resolve, Math.ceil(microseconds / 1000)));
+    async sleep(microseconds) {
+      await (microseconds === 0 ? nextTask() : new Promise((resolve) => setTimeout(resolve, Math.ceil(microseconds / 1000))));
+      pumpAudio();
     },
     showFrame(rgba, width, height, workMs) {
       if (canvas.width !== width || canvas.height !== height) {
@@ -120,36 +177,32 @@ window.Module = {
       text.style.display = 'block';
       fit();
     },
+    topUpAudio: pumpAudio,
     // The sound kit's output: `fill(ptr, frames)` mixes frames of `channels` x `bytes`-byte
     // samples (unsigned 8-bit or signed 16-bit) into the program's memory.
     audioAvailable() { return audio !== null; },
     openAudio(rate, channels, bytes, fill) {
       if (!audio || audio.sampleRate !== rate) return false;
-      const frames = 4096;
-      const node = audio.createScriptProcessor(frames, 0, channels);
-      const block = Module._malloc(frames * channels * bytes);
-      node.onaudioprocess = (e) => {
-        const count = e.outputBuffer.length;
-        fill(block, count);
-        for (let c = 0; c < channels; ++c) {
-          const out = e.outputBuffer.getChannelData(c);
-          for (let i = 0; i < count; ++i) {
-            const at = i * channels + c;
-            const v = bytes === 2 ? Module.HEAP16[(block >> 1) + at] / 32768 : (Module.HEAPU8[block + at] - 128) / 128;
-            out[i] = v;
-            stats.audioSquares += v * v;
-            stats.audioPeak = Math.max(stats.audioPeak, Math.abs(v));
-          }
-        }
-        stats.audioFrames += count;
+      const node = new AudioWorkletNode(audio, 'output-queue', { numberOfInputs: 0, outputChannelCount: [channels] });
+      node.port.onmessage = (e) => {
+        if (e.data.underruns > stats.audioUnderruns) stats.audioUnderrunsAtMs.push(Math.round(performance.now()));
+        stats.audioUnderruns = e.data.underruns;
+        stats.audioAudibleUnderruns = e.data.audibleUnderruns;
+        stats.audioSilentFrames = e.data.silentFrames;
       };
       node.connect(audio.destination);
-      Module.page.audioNode = node;
+      const blockFrames = 4096;
+      output = { rate, channels, bytes, fill, node, blockFrames, block: Module._malloc(blockFrames * channels * bytes),
+                 next: null, lastPump: null, interval: setInterval(pumpAudio, 5) };
       return true;
     },
     closeAudio() {
-      if (Module.page.audioNode) Module.page.audioNode.disconnect();
-      Module.page.audioNode = null;
+      if (!output) return;
+      clearInterval(output.interval);
+      output.node.port.postMessage('end');
+      output.node.disconnect();
+      Module._free(output.block);
+      output = null;
     },
   },
 };

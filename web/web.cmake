@@ -16,7 +16,7 @@ target_include_directories(openmpt_web SYSTEM INTERFACE ${openmpt_include})
 set(sound_libs openmpt_web)
 
 set(web_data_files vantorin.dat mod1.s3m mod2.s3m mod3.s3m)
-set(web_page_files index.html page.js)
+set(web_page_files index.html page.js audio_queue.js)
 
 function(vantorin_web_page target)
   set(site ${CMAKE_BINARY_DIR}/site)

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "pack/private/handle.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ bool inWindow(const PackFile* file, int p) {
 // Makes the window start at member position p, keeping the bytes from p on that it holds
 // already. All members of an archive share its stream, so every fill positions it first.
 void fillBuffer(PackFile* file, int p) {
+    pc::yieldPoint();  // loads are long runs of these
     int oldEnd = file->bufferStart + file->bufferCount;
     int kept = 0;
     int next = p;
@@ -55,7 +57,10 @@ void fillBuffer(PackFile* file, int p) {
         } else {
             file->bits->reset();
             std::fseek(archive, file->dataStart, SEEK_SET);
-            for (int i = 0; i < next; ++i) file->decoder->decodeByte(&value);
+            for (int i = 0; i < next; ++i) {
+                if (i % PackFile::windowSize == 0) pc::yieldPoint();
+                file->decoder->decodeByte(&value);
+            }
         }
         // A code stream that ends early leaves zeros.
         for (int i = 0; i < wanted; ++i) {

@@ -30,6 +30,9 @@ constexpr auto kTightGap = std::chrono::microseconds(200);
 constexpr auto kBusyAfter = std::chrono::milliseconds(2);
 constexpr auto kBusySleep = std::chrono::microseconds(500);
 
+// Well inside the shortest audio queue a host keeps, and a yield costs about 0.1 ms.
+constexpr auto kYieldEvery = std::chrono::milliseconds(4);
+
 struct ClockState {
     bool virtualTime = true;
     bool refreshThread = true;
@@ -45,6 +48,7 @@ struct ClockState {
     SteadyClock::time_point start = SteadyClock::now();
     SteadyClock::time_point lastPoll;
     SteadyClock::time_point streakStart;
+    SteadyClock::time_point lastYield;
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
@@ -186,6 +190,15 @@ void stopRefreshTimer() {
     gHandler.store(nullptr);
     if (!gClock.refreshThread) gClock.mainFlowTimer = false;
     joinTimer();
+}
+
+void yieldPoint() {
+    if (gClock.virtualTime || gClock.refreshThread || !onMainThread()) return;
+    runDueRefreshes();
+    void (*hostSleep)(uint32_t) = hostHooks().sleep;
+    if (!hostSleep || SteadyClock::now() - gClock.lastYield < kYieldEvery) return;
+    hostSleep(0);
+    gClock.lastYield = SteadyClock::now();
 }
 
 void setAudioClock(RefreshListener listener) { gClock.audio = listener; }

@@ -21,6 +21,13 @@ uint64_t now();
 // (events pumped, a busy loop on a counter sleeps instead of spinning).
 void poll();
 
+// A long computation (a load) at a point where it may let time be served, as a DOS program's
+// disk reads let the timer interrupt in. Only real time without a refresh thread does anything:
+// the refreshes that came due run, and every few milliseconds the host's event loop gets a
+// moment (HostHooks::sleep(0)), so that a browser keeps feeding its audio. Virtual time never
+// moves here.
+void yieldPoint();
+
 // The refresh timer: `handler` runs once per display refresh, just before vertical retrace,
 // from the timer thread (real time), at the main flow's polls and waits (real time on a machine
 // without a refresh thread, see MachineConfig) or synchronously inside poll/present (virtual

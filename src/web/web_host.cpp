@@ -4,6 +4,7 @@
 // canvas, keys come from the page, and at exit the text screen is drawn in the page.
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -26,9 +27,15 @@ struct WebHost {
 
 WebHost gWeb;
 
+// Browser timers fire up to a few milliseconds late, and a retrace lasts one: a timer takes the
+// part of a wait that ends more than kTimerSlackMs ahead, zero-delay yields the rest (the clock
+// calls again until the wait is over).
+constexpr double kTimerSlackMs = 2;
+
 void sleepOnPage(uint32_t microseconds) {
     double start = emscripten_get_now();
-    pageSleep(microseconds);
+    double timerMs = std::floor(microseconds / 1000.0 - kTimerSlackMs);
+    pageSleep(timerMs >= 1 ? uint32_t(timerMs) * 1000 : 0);
     gWeb.slept += emscripten_get_now() - start;
 }
 

@@ -1,8 +1,8 @@
 // The web build in a real browser: loads build-web/site/ in headless chromium, starts the demo
 // with a click and checks what a viewer gets: frames at the display's 70 a second of page time,
-// the intro's pictures on the canvas, sound, Space skipping a scene and Escape ending on the
-// closing text screen. Screenshots of the intro, the city and the text screen go to
-// build-web/screenshots/.
+// the intro's pictures on the canvas, sound without gaps across scene loads, Space skipping
+// scenes and Escape ending on the closing text screen. Screenshots of the intro, the city, the
+// park and the text screen go to build-web/screenshots/.
 //
 //   node tests/web/browser_test.mjs [build-web]      exit 0 passed, 1 failed, 77 no site built
 import { mkdirSync } from 'node:fs';
@@ -71,6 +71,24 @@ try {
   const city = await canvasContent(page);
   await page.screenshot({ path: join(shots, 'city.png') });
   check('city on the canvas', city.lit > 0.05, `${(city.lit * 100).toFixed(1)}% of the pixels lit, ${city.colours} colours`);
+
+  // Space again: the park, one more scene load; then Space back to the city's second flight.
+  await page.keyboard.press('Space');
+  await pause(3000);
+  const park = await canvasContent(page);
+  await page.screenshot({ path: join(shots, 'park.png') });
+  check('park on the canvas', park.lit > 0.05, `${(park.lit * 100).toFixed(1)}% of the pixels lit, ${park.colours} colours`);
+  await page.keyboard.press('Space');
+  await pause(2000);
+
+  // Loads of a module and of scenes (wormhole, city, park) came on the way: the page's sound
+  // queue must not have run dry while sound played. A gap before the first module is silence.
+  const sound = await stats(page);
+  check('no gap in the sound at scene loads', sound.audioAudibleUnderruns === 0,
+    `${sound.audioAudibleUnderruns} gaps in sound, ${sound.audioUnderruns} in all (${sound.audioSilentFrames} silent frames, ` +
+    `page times ${JSON.stringify(sound.audioUnderrunsAtMs)} ms); longest the page went without topping up ` +
+    `${sound.audioLongestPauseMs.toFixed(0)} ms; mixed ${(sound.audioAheadFrames / 44.1).toFixed(0)} ms ahead of the audio clock, ` +
+    `output latency ${sound.audioLatencyMs.toFixed(0)} ms`);
 
   await page.keyboard.press('Escape');
   const ended = await waitFor(page, (s) => s.exitCode !== null, 10000);
