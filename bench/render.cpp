@@ -149,11 +149,8 @@ void filler(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(pixels.size()));
 }
 
-// One frame of the lit world at about 10000 faces: clear, render.
-void wholeFrame(benchmark::State& state) {
-    const Size& s = sizes[state.range(0)];
-    LitWorld scene(s.width, s.height, s.aspect, 34);
-    prelight(scene.world);
+// Frames of the scene (clear, render), timed, with its face count.
+void timedFrames(benchmark::State& state, const Size& s, LitWorld& scene) {
     timed(state, s, [&] {
         std::memset(scene.pixels.data(), 0, scene.pixels.size());
         render(*scene.camera);
@@ -161,6 +158,14 @@ void wholeFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     });
     state.counters["faces"] = scene.world.faceTotal;
+}
+
+// One frame of the lit world at about 10000 faces: clear, render.
+void wholeFrame(benchmark::State& state) {
+    const Size& s = sizes[state.range(0)];
+    LitWorld scene(s.width, s.height, s.aspect, 34);
+    prelight(scene.world);
+    timedFrames(state, s, scene);
 }
 
 // Eight screen-filling layers of 2400 textured gouraud faces each, one behind the other: the
@@ -187,13 +192,7 @@ void hiddenLayers(benchmark::State& state) {
         Mesh* mesh = scene.mesh(points, faces, scene.camera);
         for (int i = 0; i < mesh->normalCount; ++i) mesh->normals[i].baseLight = 0.2f + 0.1f * float(i % 7);
     }
-    timed(state, s, [&] {
-        std::memset(scene.pixels.data(), 0, scene.pixels.size());
-        render(*scene.camera);
-        benchmark::DoNotOptimize(scene.pixels.data());
-        benchmark::ClobberMemory();
-    });
-    state.counters["faces"] = scene.world.faceTotal;
+    timedFrames(state, s, scene);
 }
 
 void allSizes(benchmark::internal::Benchmark* b) {
