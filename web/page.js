@@ -22,6 +22,9 @@ const stats = window.vantorin = {
   // the fewest frames it held when the page came to top it up, and what it holds after that.
   audioUnderruns: 0, audioAudibleUnderruns: 0, audioUnderrunsAtMs: [], audioSilentFrames: 0, audioLowestQueued: Infinity, audioAheadFrames: 0, audioLatencyMs: 0,
   audioLongestPauseMs: 0, audioLongestPauseAtMs: 0,  // the longest time the page could not top the queue up
+  // From mixing a block to hearing its first frame, by the context's output timestamp: the
+  // sound's lag behind the picture. Sum and count (for the mean), and the largest.
+  audioLagSumMs: 0, audioLagCount: 0, audioLagMaxMs: 0,
 };
 
 let audio = null;  // the AudioContext, made in the gesture that starts the program
@@ -99,7 +102,7 @@ async function begin() {
 // waits and before a module is made: enough that kAheadMs past the audio clock is covered. The
 // sound leads its picture by that much plus the output's own latency. After an underrun the
 // missed stretch is lost and mixing goes on kRestartMs ahead of the clock.
-const kAheadMs = 60;
+const kAheadMs = 50;
 const kRestartMs = 10;
 let output = null;
 
@@ -132,6 +135,13 @@ function pumpAudio() {
       planes.push(plane);
     }
     node.port.postMessage({ at: output.next, planes }, planes.map((p) => p.buffer));
+    const heard = audio.getOutputTimestamp();
+    if (heard.performanceTime > 0) {
+      const lag = heard.performanceTime + (output.next / rate - heard.contextTime) * 1000 - now;
+      stats.audioLagSumMs += lag;
+      stats.audioLagCount += 1;
+      stats.audioLagMaxMs = Math.max(stats.audioLagMaxMs, lag);
+    }
     output.next += count;
     stats.audioFrames += count;
   }
