@@ -1,5 +1,6 @@
-// The sound kit's audio output on the page: the page's audio node pulls the mix through
-// webAudioFill, on the page's one thread, while the program waits; nothing needs locking.
+// The sound kit's audio output on the page: the page (web/page.js) mixes through webAudioFill on
+// the page's one thread while the program waits or yields, and before a module is made, never
+// inside the kit's changes; nothing needs locking.
 #include <emscripten.h>
 
 #include "sound/mixer.h"
