@@ -1,10 +1,16 @@
 // The five fillers' colour rules on small triangles, pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "filler_fixture.h"
 #include "render/fillers.h"
+#include "render/fixed_point.h"
 
 namespace {
 
@@ -213,6 +219,53 @@ TEST(Fillers, TransparentTexelsAreSkippedOnlyByTheFlatTextureFiller) {
                 return zero ? (skips ? background : 31 * 8 + 0) : 31 * 8 + 3;
             });
         }
+    }
+}
+
+// The textured gouraud filler's span loops (two texture samplers; light clamped per pixel, on
+// the rows per pixel, or in runs sharing a colour-map row) against the plain formula on random
+// faces: corners off every edge, texture coordinates negative and wrapping, texture widths
+// powers of two and not, light varying slowly, quickly and beyond the rows.
+TEST(Fillers, TextureGouraudMatchesThePlainFormula) {
+    std::mt19937 random(22);
+    auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto light = [&] { return float(within(-200, 1200)) / 1000.0f; };
+    for (int trial = 0; trial < 400; ++trial) {
+        FillerFixture f(64, 48);
+        const int width = std::array{8, 16, 20, 64, 100}[size_t(within(0, 4))], height = within(1, 40);
+        f.texture(width, height, [&](int, int) { return within(0, 255); });
+        ColorMap* map = new ColorMap(nullptr, "mixed");
+        for (int r = 0; r < 32; ++r)
+            for (int c = 0; c < 256; ++c) map->table[r][c] = uint8_t(r * 37 + c * 11);
+        f.material.colorMap = map;
+        f.material.shadingModel = kGouraudShading;
+        f.corners({{{within(-40, 100), within(-30, 80)}, {within(-40, 100), within(-30, 80)},
+                    {within(-40, 100), within(-30, 80)}}});
+        auto coordinate = [&] { return within(0, 3) ? within(-3000, 3000) : within(-9000000, 9000000); };
+        f.uvs({{{coordinate(), coordinate()}, {coordinate(), coordinate()}, {coordinate(), coordinate()}}});
+        const float base = light();
+        const float spread = within(0, 1) ? 0.02f : 1.0f;  // light that stays on a row for many pixels, or not
+        f.lights(base, base + spread * light(), base - spread * light());
+        fillTextureGouraud(f.face, *f.camera);
+
+        std::vector<uint8_t> expected(f.pixels.size(), background);
+        std::array<FillCorner<3>, 3> corner;
+        for (int k = 0; k < 3; ++k) {
+            corner[k] = {{f.vertex[k].screenX, f.vertex[k].screenY},
+                         {truncToFixedRange(31.0 * f.normal[k].light), f.face.uv[k].u, f.face.uv[k].v}};
+        }
+        const int maskU = int(std::bit_floor(unsigned(width))) - 1, maskV = int(std::bit_floor(unsigned(height))) - 1;
+        scanConvert<3>({expected.data(), 64, 48, 64}, corner,
+                       [&](uint8_t* row, int xl, int xr, Interpolants<3> at, const Interpolants<3>& step) {
+                           for (int x = xl; x <= xr; ++x) {
+                               const int shade = std::clamp(int32_t(at[0]) >> 8, 0, 31);
+                               const int column = (int32_t(at[1]) >> 8) & maskU;
+                               const int line = (int32_t(at[2]) >> 8) & maskV;
+                               row[x] = map->table[shade][f.material.texture[size_t(line) * width + column]];
+                               for (int i = 0; i < 3; ++i) at[i] += step[i];
+                           }
+                       });
+        ASSERT_EQ(f.pixels, expected) << trial;
     }
 }
 
