@@ -2,8 +2,9 @@
 // The camera flight through the party hall, about 45 s: from high over the back of the hall
 // quickly down into the middle aisle between the rows of monitors, up over the tables toward
 // the stage by 20 s, then round in front of it for the second half, where the big screen is
-// large enough to read at 320x200 and the beams stay beside the banner, not across it, settling where the big screen sits in the top-left part of
-// the picture that it copies, so that it shows itself again and again, ever smaller.
+// large enough to read at 320x200, the beams stay beside the banner, not across it, and the
+// whole banner stays in the picture; it settles where the big screen sits in the upper left
+// part of the picture that it copies, so that it shows itself again and again, ever smaller.
 #include <vector>
 
 #include "path_author.h"
@@ -20,11 +21,11 @@ inline const std::vector<CameraPose> hallFlight = {
     {12, {560, 500, -380}, {300, 570, -100}, -0.08f},
     {16, {590, 480, -20}, {880, 560, 300}, 0.08f},
     {20, {575, 360, 250}, {575, 280, 1200}},
-    {25, {880, 260, 420}, {575, 260, 1200}, -0.1f},
-    {30, {860, 300, 540}, {575, 250, 1200}, -0.05f},
-    {35, {420, 320, 480}, {560, 270, 1200}, 0.06f},
-    {40, {700, 380, 250}, {650, 420, 1200}},
-    {45, {690, 400, 200}, {660, 450, 1200}},
+    {25, {880, 260, 400}, {625, 240, 1200}, -0.1f},
+    {30, {860, 300, 470}, {640, 235, 1200}, -0.05f},
+    {35, {430, 320, 420}, {545, 245, 1200}, 0.06f},
+    {40, {700, 380, 250}, {650, 340, 1200}},
+    {45, {690, 400, 200}, {660, 350, 1200}},
 };
 
 }  // namespace content
