@@ -20,8 +20,6 @@ constexpr int keyBits = 16;
 
 // Kept between frames so that a frame allocates nothing once the largest world has been seen.
 constexpr int kBands = 8;
-// Smaller frames (320x200) fill in one band: there handing bands to the pool costs more than it saves.
-constexpr int kBandedPixels = 100000;
 
 struct DepthScratch {
     std::vector<DepthEntry> entries;
@@ -131,11 +129,10 @@ void drawFaces(Camera& camera, const FaceBatch* batches, int count) {
     }
     // Near to far, each face filling only what nearer ones left open: the pixels the far-to-near
     // order gives, without drawing what it would paint over. Bands of rows fill side by side.
-    const int bands = camera.width * camera.height >= kBandedPixels ? kBands : 1;
-    runJobs(bands, [&](int band) {
+    runJobs(kBands, [&](int band) {
         RowCoverage& coverage = buffers.coverage[band];
-        const int firstRow = camera.height * band / bands;
-        const int endRow = camera.height * (band + 1) / bands;
+        const int firstRow = camera.height * band / kBands;
+        const int endRow = camera.height * (band + 1) / kBands;
         coverage.reset(camera.width, firstRow, endRow);
         for (auto f = fills.rbegin(); f != fills.rend() && !coverage.allFull(); ++f) {
             if (f->bottom < firstRow || f->top >= endRow) continue;
