@@ -90,14 +90,14 @@ TEST(WormholeScene, RunsFiftyEightAndAHalfSecondsThroughTheseFramesAt320x200) {
     run.framesEvery = 35;
     int frames = expectMoments(run, "vga",
                                {
-                                   {70, "funnel fading in from black", 0xa7beb3e45b877b04},
-                                   {560, "diving in, rolling", 0xab6446bac6e9f79c},
-                                   {980, "at the funnel's throat", 0x72c7b78d40d7664d},
-                                   {1050, "white flash fading", 0x401ea5942eb596c7},
-                                   {1190, "endless tube", 0xdc71de5606b70aaa},
-                                   {1610, "endless tube, pitched up", 0x82e7bfa334d913a2},
-                                   {2240, "morph, rings turning square", 0x84529a60a4c24834},
-                                   {2380, "morph, square ahead", 0x33cb572b0c5c0861},
+                                   {70, "funnel fading in from black", 0x7f90435ffa38f9cd},
+                                   {560, "diving in, rolling", 0x159233cdad9b88c},
+                                   {980, "at the funnel's throat", 0x519a6f0a0e833e4e},
+                                   {1050, "white flash fading", 0x3296e9cf35d3c8c3},
+                                   {1190, "endless tube", 0xd684c2079e84cb4b},
+                                   {1610, "endless tube, pitched up", 0xffc6aa7674e57a82},
+                                   {2240, "morph, rings turning square", 0xc1af8088c4030356},
+                                   {2380, "morph, square ahead", 0xe65da290abd510d0},
                                    {2450, "corridor behind the white flash", 0xb9211014d5f4cd5f},
                                    {2800, "corridor, lit from ahead", 0x15920b34071595dd},
                                    {3500, "corridor, swaying", 0x6d6ca969f3b17fa9},
@@ -115,10 +115,10 @@ TEST(WormholeScene, FramesAt640x480OnASlowMachine) {
     run.framesEvery = 25;
     int frames = expectMoments(run, "vesa",
                                {
-                                   {100, "diving into the funnel", 0x77101a4ab84fcff2},
-                                   {250, "funnel throat", 0x76d95a8d63897e88},
-                                   {325, "endless tube", 0x9662a883f628ad45},
-                                   {625, "morph, square ahead", 0xd9dd28f7f2cba962},
+                                   {100, "diving into the funnel", 0x77bfa19d50fbf0d5},
+                                   {250, "funnel throat", 0x8ff3e55d8ad6172a},
+                                   {325, "endless tube", 0x1806890a076759cf},
+                                   {625, "morph, square ahead", 0x34cdda868fbbfa01},
                                    {700, "corridor", 0x96e01816b2083401},
                                    {900, "corridor near its end", 0xaa4068eb2995cd23},
                                });

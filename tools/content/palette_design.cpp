@@ -37,6 +37,12 @@ std::unique_ptr<Palette> toPalette(const PaletteColors& colours) {
 
 int nearestIn(const std::unique_ptr<Palette>& p, Rgb8 c) { return p->nearest(RGB{c.r, c.g, c.b}); }
 
+// A colour moved toward `target` by (31 - row) / 31, as a colour map's row holds it.
+Rgb8 towardRow(Rgb8 e, Rgb8 target, int row) {
+  auto towards = [&](int v, int t) { return std::uint8_t(t + (v - t) * row / 31); };
+  return {towards(e.r, target.r), towards(e.g, target.g), towards(e.b, target.b)};
+}
+
 }  // namespace
 
 int nearestEntry(const PaletteColors& palette, Rgb8 colour) { return nearestIn(toPalette(palette), colour); }
@@ -63,13 +69,25 @@ std::vector<std::uint8_t> buildColorMap(const PaletteColors& palette, Rgb8 targe
   auto p = toPalette(palette);
   std::vector<std::uint8_t> table(32 * 256, 0);
   for (int row = 0; row < 32; ++row)
-    for (int c = 0; c < 256 && c < int(palette.size()); ++c) {
-      auto towards = [&](int v, int t) { return std::uint8_t(t + (v - t) * row / 31); };
-      Rgb8 e = palette[c];
-      table[row * 256 + c] = std::uint8_t(
-          nearestIn(p, {towards(e.r, target.r), towards(e.g, target.g), towards(e.b, target.b)}));
-    }
+    for (int c = 0; c < 256 && c < int(palette.size()); ++c)
+      table[row * 256 + c] = std::uint8_t(nearestIn(p, towardRow(palette[c], target, row)));
   return table;
+}
+
+void keepAmong(std::vector<std::uint8_t>& map, const PaletteColors& palette, int first, int count,
+               std::initializer_list<EntryRange> among) {
+  PaletteColors allowed;
+  std::vector<int> index;
+  for (EntryRange r : among)
+    for (int c = r.first; c < r.first + r.count; ++c) {
+      allowed.push_back(palette[std::size_t(c)]);
+      index.push_back(c);
+    }
+  auto p = toPalette(allowed);
+  for (int row = 0; row < 32; ++row)
+    for (int c = first; c < first + count; ++c)
+      map[std::size_t(row) * 256 + std::size_t(c)] =
+          std::uint8_t(index[std::size_t(nearestIn(p, towardRow(palette[std::size_t(c)], {0, 0, 0}, row)))]);
 }
 
 void keepLit(std::vector<std::uint8_t>& map, const PaletteColors& palette, int first, int count, float floor) {

@@ -31,4 +31,15 @@ std::vector<std::uint8_t> buildColorMap(const PaletteColors& palette, Rgb8 targe
 // least `floor` of their brightness, so lamps and lit windows do not depend on the light.
 void keepLit(std::vector<std::uint8_t>& map, const PaletteColors& palette, int first, int count, float floor);
 
+// A run of palette entries.
+struct EntryRange {
+  int first, count;
+};
+
+// Keeps the entries first .. first + count - 1 of a black-target colour map among the given
+// runs: in every row each takes the nearest of their entries to it darkened, so that a dimmed
+// shade never lands on a near colour of an unrelated ramp (a grey steel step in a golden plasma).
+void keepAmong(std::vector<std::uint8_t>& map, const PaletteColors& palette, int first, int count,
+               std::initializer_list<EntryRange> among);
+
 }  // namespace content

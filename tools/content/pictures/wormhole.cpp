@@ -166,7 +166,13 @@ std::pair<int, float> grating(float across, float along) {
 void addWormhole(ContentSet& set) {
   PaletteColors palette = wormholePalette();
   set.add("wormhole.bpl", paletteBytes(palette));
-  set.add("wormhole.cmp", buildColorMap(palette));
+  // The plasmas dim without the steel greys: nearest over the whole palette put the hot one's
+  // palest shades on them, a cool line along its brightest band. The hot one keeps the warm
+  // ramps for its dim oranges, which on its own ramp would jump to magenta at a hard edge.
+  Bytes map = buildColorMap(palette);
+  keepAmong(map, palette, plasmaBlue, plasmaHot - plasmaBlue, {{plasmaBlue, plasmaHot - plasmaBlue}});
+  keepAmong(map, palette, plasmaHot, steel - plasmaHot, {{plasmaHot, steel - plasmaHot}, {hazard, 256 - hazard}});
+  set.add("wormhole.cmp", map);
   set.addPicture("worm1.raw", texture(64, 64, plasmaCool), palette);
   set.addPicture("worm2.raw", texture(64, 64, plasmaHotTexture), palette);
   // Corridor textures are stored with u (across) as the column and v (along) as the row.
