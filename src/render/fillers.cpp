@@ -216,25 +216,24 @@ void textureGouraudSpan(uint8_t* row, int xl, int xr, const Interpolants<3>& sta
     }
 }
 
-// The same span for light that stays on the rows and changes by less than kSlowLight per pixel:
-// written in runs that share one colour-map row, each run as long as the light takes to leave
-// its row.
+// The same span for light that stays on the rows and changes by less than kSlowLight per pixel,
+// at least kRunSpan pixels long (shorter ones do not repay a division per run): written in runs
+// that share one colour-map row, each run as long as the light takes to leave its row.
 constexpr int32_t kSlowLight = 64;
+constexpr int kRunSpan = 16;
 
 template <class Sampler>
 void textureGouraudRuns(uint8_t* row, int xl, int xr, const Interpolants<3>& start, const Interpolants<3>& gradient,
                         const Sampler& texture, const uint8_t (&table)[brightestRow + 1][256]) {
     const Sampler sample = texture;
-    const int64_t di = static_cast<int32_t>(gradient[0]);
+    const int32_t di = static_cast<int32_t>(gradient[0]);
     const uint32_t du = gradient[1], dv = sample.lineCoordinate(gradient[2]);
-    int64_t i = static_cast<int32_t>(start[0]);  // 0..8191 all along: no wrap-around to follow
+    int32_t i = static_cast<int32_t>(start[0]);  // 0..8191 all along: no wrap-around to follow
     uint32_t u = start[1], v = sample.lineCoordinate(start[2]);
     for (int x = xl; x <= xr;) {
-        const int64_t rowStart = i & ~int64_t{255};
-        const int64_t fit = di > 0   ? (rowStart + 256 - i + di - 1) / di
-                            : di < 0 ? (i - rowStart) / -di + 1
-                                     : int64_t{xr - x + 1};
-        const int n = static_cast<int>(std::min<int64_t>(fit, xr - x + 1));
+        const int32_t rowStart = i & ~255;
+        const int32_t fit = di > 0 ? (rowStart + 256 - i + di - 1) / di : di < 0 ? (i - rowStart) / -di + 1 : xr - x + 1;
+        const int n = std::min(fit, xr - x + 1);
         const uint8_t* shade = table[0] + rowStart;
         for (int k = 0; k < n; ++k, u += du, v += dv) row[x + k] = shade[sample(u, v)];
         x += n;
@@ -267,7 +266,7 @@ void fillTextureGouraud(const Face& face, const Camera& camera, RowCoverage* cov
             [&](uint8_t* row, int xl, int xr, const Interpolants<3>& start, const Interpolants<3>& gradient) {
                 if (!lightStaysOnRows(xl, xr, start[0], gradient[0])) {
                     textureGouraudSpan<true>(row, xl, xr, start, gradient, sampler, table);
-                } else if (std::abs(static_cast<int32_t>(gradient[0])) < kSlowLight) {
+                } else if (xr - xl + 1 >= kRunSpan && std::abs(static_cast<int32_t>(gradient[0])) < kSlowLight) {
                     textureGouraudRuns(row, xl, xr, start, gradient, sampler, table);
                 } else {
                     textureGouraudSpan<false>(row, xl, xr, start, gradient, sampler, table);
