@@ -321,6 +321,39 @@ TEST_F(ContentArchive, ColorMapsBrightenFromRowZeroToFullColourAtRow31) {
   }
 }
 
+// A pale warm ramp beside a grey one: over the whole palette some dimmed warm shades land on
+// the greys; held among their own run, every row keeps them there and row 31 is the shade.
+TEST(ColorMapDesign, KeepAmongHoldsDimmedShadesOnTheGivenRuns) {
+  using content::rgb;
+  content::PaletteColors p;
+  content::addRamp(p, {rgb(0, 0, 0)}, 1);
+  content::addRamp(p, {rgb(0, 0, 0), rgb(200, 20, 120), rgb(255, 200, 60), rgb(255, 255, 220)}, 32);
+  content::addRamp(p, {rgb(0, 0, 0), rgb(110, 118, 135), rgb(200, 205, 220)}, 32);
+  content::padPalette(p);
+  const Bytes whole = content::buildColorMap(p);
+  auto onGrey = [](const Bytes& map) {
+    int count = 0;
+    for (int row = 0; row < 32; ++row)
+      for (int c = 1; c <= 32; ++c) count += map[std::size_t(row * 256 + c)] > 32;
+    return count;
+  };
+  ASSERT_GT(onGrey(whole), 0);
+  Bytes held = whole;
+  content::keepAmong(held, p, 1, 32, {{1, 32}});
+  EXPECT_EQ(onGrey(held), 0);
+  for (int row = 0; row < 32; ++row)
+    for (int c = 0; c < 256; ++c) {
+      const std::size_t i = std::size_t(row * 256 + c);
+      if (c < 1 || c > 32) {
+        EXPECT_EQ(held[i], whole[i]) << "row " << row << " entry " << c << " is not held";
+      } else if (row == 31) {
+        EXPECT_EQ(held[i], c) << "row 31 keeps entry " << c;
+      } else if (row == 0) {
+        EXPECT_EQ(held[i], 1) << "row 0 is the run's black";
+      }
+    }
+}
+
 TEST_F(ContentArchive, WormholeMaterialsLoadWithPowerOfTwoTextures) {
   World world;
   loadMaterials(&world, "wormhole.mcf");
