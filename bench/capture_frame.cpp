@@ -10,7 +10,6 @@
 #include "host/yuv_frame.h"
 #include "platform/machine.h"
 #include "platform/ports.h"
-#include "platform/video_card.h"
 #include "ratio_reporter.h"
 #include "video/display.h"
 
@@ -18,12 +17,7 @@ namespace {
 
 // The machine showing a frame of many colours in the mode of `s`.
 void startMachine(const DemoMode& s) {
-    pc::MachineConfig config;
-    config.card = pc::findCard(s.card);
-    pc::resetMachine(config);
-    Options options;
-    options.videoRequest = s.videoRequest;
-    initDisplay(options);
+    startDemoMode(s);
     uint32_t seed = 1;
     for (int i = 0; i < screen.width * screen.height; ++i) {
         seed = seed * 1664525u + 1013904223u;

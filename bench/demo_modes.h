@@ -2,6 +2,11 @@
 // The sizes the whole-demo benches run at, each with the card and video request that give it.
 #include <cstring>
 
+#include "platform/machine.h"
+#include "platform/video_card.h"
+#include "records/options.h"
+#include "video/display.h"
+
 struct DemoMode {
     const char* size;
     const char* card;
@@ -16,4 +21,14 @@ inline const DemoMode* findDemoMode(const char* size) {
         if (std::strcmp(mode.size, size) == 0) return &mode;
     }
     return nullptr;
+}
+
+// The machine reset with the mode's card and the display started in that mode.
+inline void startDemoMode(const DemoMode& mode) {
+    pc::MachineConfig config;
+    config.card = pc::findCard(mode.card);
+    pc::resetMachine(config);
+    Options options;
+    options.videoRequest = mode.videoRequest;
+    initDisplay(options);
 }

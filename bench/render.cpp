@@ -15,10 +15,9 @@
 #include <map>
 
 #include "engine/color_map.h"
+#include "demo_modes.h"
 #include "engine/material.h"
 #include "lit_world.h"
-#include "platform/machine.h"
-#include "platform/video_card.h"
 #include "render/fillers.h"
 #include "video/display.h"
 
@@ -27,22 +26,16 @@ namespace {
 struct Size {
     int width, height;
     float aspect;
-    const char* card;  // the card and video request whose mode has this size
-    int videoRequest;
+    const DemoMode& mode;  // the card and video request whose mode has this size
 };
-const Size sizes[] = {{320, 200, 0.83f, "default", 0}, {640, 480, 1.0f, "default", 2}, {800, 600, 1.0f, "svga800", 2}};
+const Size sizes[] = {{320, 200, 0.83f, kDemoModes[0]}, {640, 480, 1.0f, kDemoModes[1]}, {800, 600, 1.0f, kDemoModes[2]}};
 
 // Runs body with the machine reset and the display started in the mode of s.
 template <class Body>
 void onMachine(const Size& s, Body body) {
-    pc::MachineConfig config;
-    config.card = pc::findCard(s.card);
-    pc::resetMachine(config);
-    Options options;
-    options.videoRequest = s.videoRequest;
-    initDisplay(options);
+    startDemoMode(s.mode);
     if (screen.width != s.width || screen.height != s.height) {
-        std::fprintf(stderr, "card %s set %dx%d, not %dx%d\n", s.card, screen.width, screen.height, s.width,
+        std::fprintf(stderr, "card %s set %dx%d, not %dx%d\n", s.mode.card, screen.width, screen.height, s.width,
                      s.height);
         std::exit(1);
     }
