@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "demo_modes.h"
 #include "host/session.h"
 #include "music/music.h"
 #include "pack/archive.h"
@@ -21,17 +22,11 @@
 
 namespace {
 
-struct Mode {
-    const char* card;
-    int videoRequest;
-};
-const Mode modes[] = {{"default", 0}, {"default", 2}, {"svga800", 2}};
-
 uint64_t gPresents = 0;
 void countPresent() { ++gPresents; }
 
 // Power-on to a started frame counter in the mode asked for; frames are counted, not kept.
-void startMachine(const Mode& mode) {
+void startMachine(const DemoMode& mode) {
     pc::HostSettings settings;
     settings.card = pc::findCard(mode.card);
     std::string error;
@@ -73,7 +68,7 @@ void wormholeFrames(benchmark::State& state) {
         state.SkipWithError("no " VANTORIN_DATA_FILE ": build the data target");
         return;
     }
-    const Mode& mode = modes[state.range(0)];
+    const DemoMode& mode = kDemoModes[state.range(0)];
     startMachine(mode);
     const double base = perPresent([] {
         for (int i = 0; i < 500; ++i) {
