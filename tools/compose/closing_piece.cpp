@@ -19,9 +19,9 @@ const std::string kThemeB =
 
 void beat(Score& s, const Kit& k, int first, int rows, int strength) {
   steps(s, first, rows, kKick, k.softKick, 60, "9.......7.5.....", 40 + strength);
-  steps(s, first, rows, kSnare, k.snare, 60, "....7.......7...", 26 + strength);
-  steps(s, first, rows, kHat, k.hat, 60, "4.3.5.3.4.3.5.35", 48 + strength / 2);
-  steps(s, first, rows, kOpenHat, k.openHat, 60, "......4.......5.", 32 + strength);
+  steps(s, first, rows, kSnare, k.snare, 60, "....7.......7...", 40 + strength);
+  steps(s, first, rows, kHat, k.hat, 60, "4.3.5.3.4.3.5.35", 58 + strength / 2);
+  steps(s, first, rows, kOpenHat, k.openHat, 60, "......4.......5.", 40 + strength);
 }
 
 // The flute's expression: a slow, wide vibrato on held notes.
@@ -56,7 +56,7 @@ Score composeClosing() {
   // Hall: the room fades in on soft chords and keys.
   chords(s, intro, 32, turn, pad, k.pad, 57, "9...............", 26);
   for (int ch : pad) fade(s, intro, 16, ch, 6, 26);
-  chords(s, intro, 32, turn, {kBass}, k.sub, 34, "9...............", 40);
+  chords(s, intro, 32, turn, {kBass}, k.sub, 34, "9...............", 28);
   arpeggio(s, intro, 32, turn, kArp, k.keys, 60, "0.1.2.1.3.1.2.1.", 28);
   echo(s, intro, 32, kArp, kArpEcho, 3, 0.35);
   steps(s, intro + 28, 4, kSnare, k.snare, 60, "3456", 30);
@@ -69,7 +69,7 @@ Score composeClosing() {
     beat(s, k, first, 128, second ? 8 : 0);
     const Progression& p = second ? bridge : verse;
     chords(s, first, 128, p, pad, k.pad, 57, "9...............", 24);
-    bassLine(s, first, 128, p, kBass, k.bass, 34, "r.....r...o.r.f.", 46);
+    bassLine(s, first, 128, p, kBass, k.bass, 34, "r.....r...o.r.f.", 37);
     arpeggio(s, first, 128, p, kArp, k.keys, 60, "0.1.2.1.3.1.2.1.", 24);
     echo(s, first, 128, kArp, kArpEcho, 3, 0.35);
   }
@@ -85,7 +85,7 @@ Score composeClosing() {
   for (int first : {picture, picture2}) {
     const Progression c(first == picture ? "Bb" : "C", 16);
     chords(s, first, 16, c, pad, k.pad, 57, "9...............", 30);
-    chords(s, first, 16, c, {kBass}, k.sub, 34, "9...............", 40);
+    chords(s, first, 16, c, {kBass}, k.sub, 34, "9...............", 28);
     arpeggio(s, first, 16, c, kArp, k.keys, 60, "0...1...2...3...", 26);
   }
   for (int ch : {kKick, kSnare, kHat, kBell}) s.cut(picture, ch);
@@ -99,7 +99,7 @@ Score composeClosing() {
   for (int first : {credits, credits2}) {
     const bool second = first == credits2;
     chords(s, first, 128, whole, pad, k.pad, 57, "9...............", second ? 26 : 22);
-    chords(s, first, 128, whole, {kBass}, k.sub, 34, "9.......9.......", 40);
+    chords(s, first, 128, whole, {kBass}, k.sub, 34, "9.......9.......", 28);
     arpeggio(s, first, 128, whole, kArp, k.keys, 60, second ? "0.1.2.1.3.1.2.1." : "0...1...2...1...", 24);
     echo(s, first, 128, kArp, kArpEcho, 4, 0.35);
     if (second) {
@@ -116,7 +116,7 @@ Score composeClosing() {
   // Coda: the turn once more, home to F, and the chord dies away before the loop.
   const Progression home("Bb C F F", 16);
   chords(s, coda, 64, home, pad, k.pad, 57, "9...............", 28);
-  chords(s, coda, 64, home, {kBass}, k.sub, 34, "9...............", 40);
+  chords(s, coda, 64, home, {kBass}, k.sub, 34, "9...............", 28);
   arpeggio(s, coda, 48, home, kArp, k.keys, 60, "0...1...2...3...", 24);
   sing(s, coda, k.flute,
        "D5 . . . . . . . C5 . . . Bb4 . . . C5 . . . . . . . G4 . . . . . . . "

@@ -54,8 +54,8 @@ Score composeIntro() {
   // Dawn: pads rise out of silence over a slow heartbeat; a few bells fall like light.
   chords(s, dawn, 64, verse, pad, k.pad, 57, "9...............", 30);
   for (int ch : pad) fade(s, dawn, 56, ch, 2, 28);
-  chords(s, dawn, 64, verse, {kBass}, k.sub, 38, "9...............", 30);
-  fade(s, dawn, 48, kBass, 0, 30);
+  chords(s, dawn, 64, verse, {kBass}, k.sub, 38, "9...............", 21);
+  fade(s, dawn, 48, kBass, 0, 21);
   steps(s, dawn, 64, kKick, k.softKick, 60, "9.......5.......", 26);
   playPhrase(s, dawn, kBell, k.bell, melody(
       "- - - - D6 . . . . . . . . . . . - - - - A5 . . . . . . . . . . . "
@@ -66,7 +66,7 @@ Score composeIntro() {
   const Progression lift("Bb C", 16);
   chords(s, swell, 32, lift, pad, k.pad, 58, "9...............", 30);
   for (int ch : pad) fade(s, swell, 32, ch, 30, 48);
-  chords(s, swell, 32, lift, {kBass}, k.sub, 34, "9...............", 44);
+  chords(s, swell, 32, lift, {kBass}, k.sub, 34, "9...............", 31);
   steps(s, swell, 24, kKick, k.softKick, 60, "9...5...", 30);
   arpeggio(s, swell, 32, lift, kArp, k.pluck, 62, "0123456701234567", 30);
   fade(s, swell, 32, kArp, 6, 34);
@@ -82,7 +82,7 @@ Score composeIntro() {
   s.cut(stars, kArp);
   chords(s, stars, 20, dark, pad, k.pad, 57, "9...................", 26);
   for (int ch : pad) fade(s, stars, 20, ch, 34, 20);
-  chords(s, stars, 20, dark, {kBass}, k.sub, 38, "9...................", 36);
+  chords(s, stars, 20, dark, {kBass}, k.sub, 38, "9...................", 25);
   playPhrase(s, stars, kBell, k.bell, melody("A6 . . D6 . . F6 . . C6 . . . G5 . . A5 . . ."), 22);
   echo(s, stars, 20, kBell, kCounter, 2, 0.5);
 
@@ -90,7 +90,7 @@ Score composeIntro() {
   const int rows = s.find("flight").rows;
   chords(s, flight, rows, Progression("C", rows), pad, k.pad, 55, held(rows), 30);
   for (int ch : pad) fade(s, flight, rows, ch, 24, 40);
-  s.play(flight, kBass, 48, k.sub, 40);
+  s.play(flight, kBass, 48, k.sub, 28);
   steps(s, flight, rows, kKick, k.kick, 60, "9...7...7..", 48);
   steps(s, flight, rows, kSnare, k.snare, 60, "..2.3.34689", 50);
   steps(s, flight, rows, kHat, k.hat, 60, "5.3.5.3.5.3", 44);
@@ -104,7 +104,7 @@ Score composeIntro() {
     crash(s, k, first, 44);
     beat(s, k, first, 64, first == aDemo);
     chords(s, first, 64, verse, pad, k.pad, 57, "9...............", 24);
-    bassLine(s, first, 64, verse, kBass, k.bass, 38, "r.....r...o.r...", 50);
+    bassLine(s, first, 64, verse, kBass, k.bass, 38, "r.....r...o.r...", 40);
     arpeggio(s, first, 64, verse, kArp, k.pluck, 62, "0.1.2.3.2.1.3.2.", first == aDemo ? 30 : 24);
     echo(s, first, 64, kArp, kArpEcho, 3, 0.45);
     fill(s, k, first + 64, first == aDemo ? 1 : 0);
@@ -116,7 +116,7 @@ Score composeIntro() {
   crash(s, k, dunmoral, 44);
   beat(s, k, dunmoral, 44, true);
   chords(s, dunmoral, 44, close, pad, k.pad, 57, "9...............", 26);
-  bassLine(s, dunmoral, 44, close, kBass, k.bass, 38, "r.....r...o.r...", 50);
+  bassLine(s, dunmoral, 44, close, kBass, k.bass, 38, "r.....r...o.r...", 40);
   arpeggio(s, dunmoral, 44, close, kArp, k.pluck, 62, "0.1.2.3.2.1.3.2.", 30);
   echo(s, dunmoral, 44, kArp, kArpEcho, 3, 0.45);
   sing(s, dunmoral, kLead, k.flute,
@@ -133,7 +133,7 @@ Score composeIntro() {
   crash(s, k, station + 64, 40);
   beat(s, k, station, 88, true);
   chords(s, station, 88, full, pad, k.pad, 57, "9...............", 28);
-  bassLine(s, station, 88, full, kBass, k.bass, 38, "r.r...o.r.r...o.", 52);
+  bassLine(s, station, 88, full, kBass, k.bass, 38, "r.r...o.r.r...o.", 42);
   arpeggio(s, station, 88, full, kArp, k.pluck, 62, "0123", 24);
   echo(s, station, 88, kArp, kArpEcho, 3, 0.4);
   sing(s, station, kLead, k.lead, std::string(kTheme) +
@@ -152,7 +152,7 @@ Score composeIntro() {
   for (int ch : {kKick, kSnare, kHat, kOpenHat, kArp, kBell}) s.cut(breath, ch);
   chords(s, breath, 8, Progression("Bb", 8), pad, k.pad, 58, "9.......", 30);
   for (int ch : pad) fade(s, breath, 8, ch, 36, 16);
-  s.play(breath, kBass, 46, k.sub, 36);
+  s.play(breath, kBass, 46, k.sub, 25);
   volumeSlide(s, breath, 8, kLead, -1);
   riseInto(s, k, title, s.find("breath").rowSeconds(), 44);
 
@@ -163,7 +163,7 @@ Score composeIntro() {
   steps(s, title, 32, kKick, k.kick, 60, "9.......", 58);
   steps(s, title, 32, kSnare, k.snare, 60, "....9...", 46);
   chords(s, title, 32, home, pad, k.pad, 57, "9.......", 40);
-  chords(s, title, 32, home, {kBass}, k.sub, 38, "9.......", 48);
+  chords(s, title, 32, home, {kBass}, k.sub, 38, "9.......", 34);
   arpeggio(s, title, 28, home, kArp, k.pluck, 62, "02130213", 26);
   sing(s, title, kLead, k.lead, "D5 . . . . . A4 . . . C5 . D5 . . . F5 . . . . . E5 . D5 . . . . .", 48);
   echo(s, title, 30, kLead, kLeadEcho, 3, 0.45);

@@ -47,7 +47,7 @@ void drums(Score& s, const Kit& k, int first, int rows, Groove g) {
 
 // Rolling techno bass: the kick owns the beat, the bass fills the sixteenths after it.
 void rollingBass(Score& s, const Kit& k, int first, int rows, const Progression& p) {
-  bassLine(s, first, rows, p, kBass, k.bass, 33, ".rrr.rro.rrr.rrf", 50);
+  bassLine(s, first, rows, p, kBass, k.bass, 33, ".rrr.rro.rrr.rrf", 40);
 }
 
 // Everything stops for one beat before a drop.
@@ -87,8 +87,8 @@ Score composeJourney() {
   const Progression hold("Am", 128);
   chords(s, funnel, 128, hold, pad, k.pad, 57, held(128), 30);
   for (int ch : pad) fade(s, funnel, 128, ch, 2, 34);
-  chords(s, funnel, 128, hold, {kBass}, k.sub, 33, held(128), 40);
-  fade(s, funnel, 128, kBass, 4, 40);
+  chords(s, funnel, 128, hold, {kBass}, k.sub, 33, held(128), 28);
+  fade(s, funnel, 128, kBass, 3, 28);
   arpeggio(s, funnel, 64, hold, kArp, k.pluck, 57, "0120", 30);
   arpeggio(s, funnel + 64, 64, hold, kArp, k.pluck, 57, "01234567", 30);
   fade(s, funnel, 128, kArp, 4, 40);
@@ -141,7 +141,7 @@ Score composeJourney() {
   const Progression verse("Am F C G", 16);
   for (int r = 0; r < 320; r += 128) crash(s, k, city + r, 48);
   drums(s, k, city, 336, {true, false, true});
-  bassLine(s, city, 336, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 50);
+  bassLine(s, city, 336, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 40);
   chords(s, city, 336, verse, pad, k.pad, 57, "9...............", 24);
   sing(s, city, kLead, k.lead, kTheme, 34);
   sing(s, city + 128, kLead, k.lead, kTheme, 36);
@@ -182,7 +182,7 @@ Score composeJourney() {
   s.cut(ball, kLead);
   s.cut(ball, kBell);
   drums(s, k, ball, 192, {true, false, false});
-  bassLine(s, ball, 192, spin, kBass, k.bass, 33, "..r...r...r...r.", 50);
+  bassLine(s, ball, 192, spin, kBass, k.bass, 33, "..r...r...r...r.", 40);
   chords(s, ball, 192, spin, pad, k.pad, 57, "9...............", 20);
   arpeggio(s, ball, 64, spin, kArp, k.pluck, 57, "0214021402140214", 30);
   arpeggio(s, ball + 64, 128, spin, kArp, k.pluck, 57, "0214352402143524", 32);
@@ -197,7 +197,7 @@ Score composeJourney() {
   s.cut(finale, kCounter);
   for (int r = 0; r < 192; r += 64) crash(s, k, finale + r, 54);
   drums(s, k, finale, 192, {true, true, true});
-  bassLine(s, finale, 192, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 50);
+  bassLine(s, finale, 192, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 40);
   chords(s, finale, 192, verse, pad, k.pad, 57, "9.......9.......", 26);
   sing(s, finale, kLead, k.lead, kTheme, 38);
   sing(s, finale + 128, kLead, k.lead, kThemeB, 38);
@@ -210,7 +210,7 @@ Score composeJourney() {
   crash(s, k, ending, 56);
   s.play(ending, kKick, 45, k.kick, 60);
   chords(s, ending, 32, hold, pad, k.pad, 57, held(32), 40);
-  chords(s, ending, 32, hold, {kBass}, k.sub, 33, held(32), 44);
+  chords(s, ending, 32, hold, {kBass}, k.sub, 33, held(32), 31);
   playPhrase(s, ending, kLead, k.lead, melody("A5 . . . . . . . . . . . . . . . . . . . . ."), 36);
   for (int ch : {kPadA, kPadB, kPadC, kBass, kLead}) volumeSlide(s, ending + 4, 16, ch, -1);
   for (int ch = 0; ch < kChannels; ++ch) s.cut(ending + 22, ch);

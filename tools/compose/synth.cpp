@@ -74,6 +74,36 @@ std::vector<double> lowPass(std::vector<double> x, double amount) {
   return x;
 }
 
+// A second-order section after the RBJ cookbook (Q = 0.707 unless given): band limits for
+// cymbals, whose sizzle should shimmer around 6-12 kHz rather than hiss up to the top.
+struct Biquad {
+  double b0, b1, b2, a1, a2;
+
+  static Biquad make(bool high, double hz, uint32_t rate, double q = 0.7071) {
+    const double w = kTwoPi * hz / rate, alpha = std::sin(w) / (2 * q), cw = std::cos(w), a0 = 1 + alpha;
+    const double edge = high ? (1 + cw) / 2 : (1 - cw) / 2;
+    return {edge / a0, (high ? -2 : 2) * edge / a0, edge / a0, -2 * cw / a0, (1 - alpha) / a0};
+  }
+
+  std::vector<double> operator()(std::vector<double> x) const {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (double& v : x) {
+      const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+      x2 = x1, x1 = v, y2 = y1, y1 = y;
+      v = y;
+    }
+    return x;
+  }
+};
+
+// Six detuned square waves at inharmonic ratios: the metallic ring under a hat or cymbal.
+double metal(double t, double baseHz) {
+  static const double ratios[] = {1.0, 1.483, 1.800, 2.546, 2.630, 3.897};
+  double sum = 0;
+  for (double r : ratios) sum += std::sin(kTwoPi * baseHz * r * t) >= 0 ? 1.0 : -1.0;
+  return sum / 6;
+}
+
 size_t samplesFor(double seconds, uint32_t rate) { return static_cast<size_t>(seconds * rate); }
 
 }  // namespace
@@ -88,19 +118,25 @@ s3m::Instrument kick(const char* name, double startHz, double endHz, double seco
     // A little saturation gives the body its punch on small speakers.
     w[i] = std::tanh(2.2 * body) + 0.3 * std::exp(-t / 0.002) * std::sin(phase * 5);
   }
-  return oneShot(name, std::move(w), kDrumRate);
+  // The body's first half-wave is its largest; the blocker takes out the offset that leaves.
+  return oneShot(name, highPass(std::move(w), 0.999), kDrumRate);
 }
 
 s3m::Instrument snare(uint32_t seed, double toneHz, double noiseSeconds) {
   Noise noise{seed};
   std::vector<double> n(samplesFor(0.32, kDrumRate));
   for (double& v : n) v = noise.next();
-  n = highPass(std::move(n), 0.85);
+  n = Biquad::make(false, 9000, kDrumRate)(highPass(std::move(n), 0.85));
   std::vector<double> w(n.size());
+  double phase = 0;
   for (size_t i = 0; i < w.size(); ++i) {
     const double t = static_cast<double>(i) / kDrumRate;
-    const double tone = (std::sin(kTwoPi * toneHz * t) + 0.5 * std::sin(kTwoPi * toneHz * 1.78 * t)) * std::exp(-t / 0.045);
-    w[i] = 0.8 * tone + n[i] * std::exp(-t / noiseSeconds);
+    // The shell drops from a tight strike to its note; the wires ring on after it.
+    phase += kTwoPi * toneHz * (1 + 0.6 * std::exp(-t / 0.012)) / kDrumRate;
+    const double tone = (std::sin(phase) + 0.45 * std::sin(phase * 1.78)) * std::exp(-t / 0.05);
+    const double wires = std::exp(-t / (noiseSeconds * 0.4)) * 0.6 + std::exp(-t / (noiseSeconds * 1.6)) * 0.5;
+    // Saturation packs the hit: more body for the same peak.
+    w[i] = std::tanh(2.0 * (0.8 * tone + n[i] * wires));
   }
   return oneShot("snare", std::move(w), kDrumRate);
 }
@@ -114,7 +150,7 @@ s3m::Instrument clap(uint32_t seed) {
     const double t = static_cast<double>(i) / kDrumRate;
     // Three quick slaps, then the room.
     const double slaps = t < 0.03 ? std::exp(-std::fmod(t, 0.01) / 0.003) : 0.0;
-    n[i] *= std::max(slaps, std::exp(-(t - 0.02) / 0.11) * (t >= 0.02 ? 0.8 : 0.0));
+    n[i] = std::tanh(6.0 * n[i] * std::max(slaps, std::exp(-(t - 0.02) / 0.11) * (t >= 0.02 ? 0.8 : 0.0)));
   }
   return oneShot("clap", std::move(n), kDrumRate);
 }
@@ -122,17 +158,29 @@ s3m::Instrument clap(uint32_t seed) {
 s3m::Instrument hat(const char* name, double seconds, uint32_t seed) {
   Noise noise{seed};
   std::vector<double> w(samplesFor(seconds, kCymbalRate));
-  for (double& v : w) v = noise.next();
-  w = highPass(highPass(std::move(w), 0.5), 0.5);
-  for (size_t i = 0; i < w.size(); ++i) w[i] *= std::exp(-static_cast<double>(i) / kCymbalRate / (seconds * 0.7));
-  return oneShot(name, std::move(w), kCymbalRate);
+  const double ring = 330 + (seed >> 3) % 64;  // each kit's hats ring at their own pitch
+  for (size_t i = 0; i < w.size(); ++i) w[i] = 0.7 * noise.next() + 0.8 * metal(static_cast<double>(i) / kCymbalRate, ring);
+  const Biquad high = Biquad::make(true, 7000, kCymbalRate);
+  w = high(high(std::move(w)));
+  double peak = 1e-9;
+  for (size_t i = 0; i < w.size(); ++i) {
+    const double t = static_cast<double>(i) / kCymbalRate;
+    w[i] *= std::exp(-t / (seconds * 0.35)) * 0.7 + std::exp(-t / (seconds * 0.12)) * 0.3;
+    peak = std::max(peak, std::fabs(w[i]));
+  }
+  // Driven a little so the hat carries for its peak, then rolled off above 12 kHz: the top is
+  // shimmer from 7 kHz up, not hiss.
+  for (double& v : w) v = std::tanh(2.5 * v / peak);
+  return oneShot(name, Biquad::make(false, 12000, kCymbalRate)(std::move(w)), kCymbalRate);
 }
 
 s3m::Instrument crash(bool reversed, double seconds, uint32_t seed) {
   Noise noise{seed};
   std::vector<double> w(samplesFor(seconds, kCymbalRate));
-  for (double& v : w) v = noise.next();
-  w = highPass(highPass(std::move(w), 0.7), 0.8);
+  const double ring = 410 + seed % 64;
+  for (size_t i = 0; i < w.size(); ++i) w[i] = noise.next() + 0.5 * metal(static_cast<double>(i) / kCymbalRate, ring);
+  const Biquad high = Biquad::make(true, 3500, kCymbalRate), top = Biquad::make(false, 14000, kCymbalRate);
+  w = top(high(high(std::move(w))));
   for (size_t i = 0; i < w.size(); ++i) w[i] *= std::exp(-static_cast<double>(i) / kCymbalRate / (seconds * 0.28));
   if (reversed) std::reverse(w.begin(), w.end());
   return oneShot(reversed ? "reverse crash" : "crash", std::move(w), kCymbalRate);
@@ -162,7 +210,8 @@ s3m::Instrument loopTone(const LoopTone& tone) {
     const double voiceCycles = cycles + spread;
     for (int h = 1; h <= tone.harmonics; ++h) {
       if (tone.hollow && h % 2 == 0) continue;
-      const double amp = 1.0 / std::pow(h, tone.slope);
+      // A thin tone leaves its lowest harmonics weak, so chords keep out of the bass's way.
+      const double amp = 1.0 / std::pow(h, tone.slope) / (1 + tone.thin * tone.thin / (h * h));
       const double offset = voice * 1.7 + h * 0.9;  // fixed phases keep voices from cancelling
       for (size_t i = 0; i < w.size(); ++i)
         w[i] += amp * std::sin(kTwoPi * h * voiceCycles * static_cast<double>(i) / w.size() + offset);
@@ -172,19 +221,38 @@ s3m::Instrument loopTone(const LoopTone& tone) {
 }
 
 s3m::Instrument pluck(const char* name, double seconds, double brightness, int octave) {
-  // Low plucks are rendered at half the rate; c2spd makes C-4 sound at middle C either way.
   const double f0 = kMiddleC * std::pow(2.0, octave);
-  const uint32_t rate = octave < 0 ? kDrumRate / 2 : kDrumRate;
-  std::vector<double> w(samplesFor(seconds, rate));
+  std::vector<double> w(samplesFor(seconds, kDrumRate));
   for (int h = 1; h <= 12; ++h) {
-    const double amp = 1.0 / h;
+    // A weak fundamental keeps arpeggios out of the low mids, where pads and bass already sit.
+    const double amp = 1.0 / h / (1 + 2.25 / (h * h));
     const double decay = seconds * 0.4 / (1.0 + (h - 1) / brightness);
     for (size_t i = 0; i < w.size(); ++i) {
-      const double t = static_cast<double>(i) / rate;
+      const double t = static_cast<double>(i) / kDrumRate;
       w[i] += amp * std::sin(kTwoPi * f0 * h * t) * std::exp(-t / decay) * std::min(1.0, t / 0.002);
     }
   }
-  return oneShot(name, std::move(w), static_cast<uint32_t>(std::lround(rate * kMiddleC / f0)));
+  return oneShot(name, std::move(w), static_cast<uint32_t>(std::lround(kDrumRate * kMiddleC / f0)));
+}
+
+s3m::Instrument bass(double seconds, double brightness) {
+  // Rendered at C-2 at half the drum rate, which keeps c2spd (C-4 at middle C) in 16 bits.
+  constexpr uint32_t kRate = kDrumRate / 2;
+  const double f0 = kMiddleC / 4;
+  std::vector<double> w(samplesFor(seconds, kRate));
+  for (int h = 1; f0 * h < 5000; ++h) {
+    // A round fundamental that lasts, a bright edge that closes fast, and a dip around 300 Hz
+    // where the chords live.
+    const double f = f0 * h;
+    const double amp = (h == 1 ? 1.2 : 1.0 / h) * (1 - 0.45 * std::exp(-std::pow((f - 300) / 170, 2)));
+    const double decay = h == 1 ? seconds * 0.6 : seconds * 0.35 / (1.0 + (h - 1) / brightness);
+    for (size_t i = 0; i < w.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      w[i] += amp * std::sin(kTwoPi * f * t) * std::exp(-t / decay) * std::min(1.0, t / 0.002);
+    }
+  }
+  for (double& v : w) v = std::tanh(1.2 * v);
+  return oneShot("bass", highPass(std::move(w), 0.998), static_cast<uint32_t>(std::lround(kRate * 4.0)));
 }
 
 s3m::Instrument bell(double ratio, double depth) {

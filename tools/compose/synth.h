@@ -25,20 +25,23 @@ s3m::Instrument noiseLoop(uint32_t seed);
 // A looped tone of several slightly detuned voices, each a sum of harmonics with amplitude
 // 1 / h^slope up to `harmonics` (odd harmonics only when `hollow`). `voices` detuned copies
 // spread by one cycle per loop each give the slow chorus of pads. Nothing sounds below the
-// fundamental.
+// fundamental. `thin` weakens the lowest harmonics (h by 1 / (1 + (thin / h)^2)).
 struct LoopTone {
   const char* name;
   int harmonics;
   double slope;
   bool hollow;
   int voices;
+  double thin = 0;
 };
 s3m::Instrument loopTone(const LoopTone& tone);
 
 // A decaying tone: harmonics that fade faster the higher they are (a plucked string) or an FM
 // bell with its inharmonic partial.
-// octave places the rendered pitch relative to middle C (bass plucks sit two octaves down).
+// octave places the rendered pitch relative to middle C.
 s3m::Instrument pluck(const char* name, double seconds, double brightness, int octave);
+// The bass: a lasting round fundamental under a bright edge that closes fast, gently saturated.
+s3m::Instrument bass(double seconds, double brightness);
 // ratio: the modulator's frequency over the carrier's; index: the modulation's depth at the strike.
 s3m::Instrument bell(double ratio, double index);
 
