@@ -18,6 +18,7 @@ void beat(Score& s, const Kit& k, int first, int rows, bool full) {
   steps(s, first, rows, kSnare, k.snare, 60, "....9.......9..2", 44);
   steps(s, first, rows, kHat, k.hat, 60, full ? "7.4.8.4.7.4.8.45" : "6.3.6.3.6.3.6.3.", 56);
   if (full) steps(s, first, rows, kOpenHat, k.openHat, 60, "......5.......6.", 44);
+  vary(s, k, first, rows, k.kick, 48);
 }
 
 // The lead's expression: vibrato on its held notes.

@@ -43,11 +43,12 @@ void drums(Score& s, const Kit& k, int first, int rows, Groove g) {
   if (g.clapAndSnare) steps(s, first, rows, kNoise, k.clap, 60, "....9.......9..4", 40);
   steps(s, first, rows, kHat, k.hat, 60, g.busyHats ? "5.9.5.9.5.9.5.96" : "..9...9...9...9.", 50);
   if (g.openHats) steps(s, first, rows, kOpenHat, k.openHat, 60, "..7...7...7...7.", 40);
+  if (g.kick) vary(s, k, first, rows, k.kick, 50);
 }
 
 // Rolling techno bass: the kick owns the beat, the bass fills the sixteenths after it.
 void rollingBass(Score& s, const Kit& k, int first, int rows, const Progression& p) {
-  bassLine(s, first, rows, p, kBass, k.bass, 33, ".rrr.rro.rrr.rrf", 40);
+  bassLine(s, first, rows, p, kBass, k.bass, 33, ".rrr.rro.rrr.rrf", 32);
 }
 
 // Everything stops for one beat before a drop.
@@ -129,7 +130,7 @@ Score composeJourney() {
   rollingBass(s, k, corridor, 192, drop);
   chords(s, corridor, 192, drop, pad, k.pad, 57, "..9-..9-..9-..5-", 34);
   for (int bar = 0; bar < 12; ++bar)
-    if (bar % 4 != 3) playPhrase(s, corridor + 16 * bar, kLead, k.lead, melody(kHook), 30);
+    if (bar % 4 != 3) playPhrase(s, corridor + 16 * bar, kLead, k.lead, melody(kHook), 42);
   for (int bar = 1; bar < 12; bar += 4) slideInto(s, corridor + 16 * bar + 2, kLead, 0x60);
   echo(s, corridor, 192, kLead, kLeadEcho, 3, 0.45);
   arpeggio(s, corridor + 128, 64, drop, kArp, k.pluck, 69, "0121", 24);
@@ -141,7 +142,7 @@ Score composeJourney() {
   const Progression verse("Am F C G", 16);
   for (int r = 0; r < 320; r += 128) crash(s, k, city + r, 48);
   drums(s, k, city, 336, {true, false, true});
-  bassLine(s, city, 336, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 40);
+  bassLine(s, city, 336, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 32);
   chords(s, city, 336, verse, pad, k.pad, 57, "9...............", 24);
   sing(s, city, kLead, k.lead, kTheme, 34);
   sing(s, city + 128, kLead, k.lead, kTheme, 36);
@@ -182,7 +183,7 @@ Score composeJourney() {
   s.cut(ball, kLead);
   s.cut(ball, kBell);
   drums(s, k, ball, 192, {true, false, false});
-  bassLine(s, ball, 192, spin, kBass, k.bass, 33, "..r...r...r...r.", 40);
+  bassLine(s, ball, 192, spin, kBass, k.bass, 33, "..r...r...r...r.", 32);
   chords(s, ball, 192, spin, pad, k.pad, 57, "9...............", 20);
   arpeggio(s, ball, 64, spin, kArp, k.pluck, 57, "0214021402140214", 30);
   arpeggio(s, ball + 64, 128, spin, kArp, k.pluck, 57, "0214352402143524", 32);
@@ -197,7 +198,7 @@ Score composeJourney() {
   s.cut(finale, kCounter);
   for (int r = 0; r < 192; r += 64) crash(s, k, finale + r, 54);
   drums(s, k, finale, 192, {true, true, true});
-  bassLine(s, finale, 192, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 40);
+  bassLine(s, finale, 192, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 32);
   chords(s, finale, 192, verse, pad, k.pad, 57, "9.......9.......", 26);
   sing(s, finale, kLead, k.lead, kTheme, 38);
   sing(s, finale + 128, kLead, k.lead, kThemeB, 38);

@@ -66,6 +66,17 @@ void riseInto(Score& s, const Kit& k, int row, double rowSeconds, int volume) {
   s.play(row - static_cast<int>(k.reverseSeconds / rowSeconds + 0.5), kCrash, 60, k.reverseCrash, volume);
 }
 
+void vary(Score& s, const Kit& k, int first, int rows, int kick, int volume) {
+  for (int bar = 0; bar * 16 < rows; ++bar) {
+    const int at = first + bar * 16;
+    if (bar % 4 == 1) steps(s, at, 16, kSnare, k.snare, 60, ".......3......3.", volume);
+    if (bar % 4 == 3) {
+      steps(s, at, 16, kKick, kick, 60, "..............7.", volume);
+      steps(s, at, 16, kOpenHat, k.openHat, 60, "...............6", volume);
+    }
+  }
+}
+
 void fill(Score& s, const Kit& k, int end, int variant) {
   struct Roll { const char* snare; const char* kick; const char* hat; };
   static const Roll rolls[] = {

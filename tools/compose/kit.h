@@ -30,5 +30,9 @@ void crash(Score& score, const Kit& kit, int row, int volume);
 // A reverse crash that peaks as `row` begins; rowSeconds is the length of the rows before it.
 void riseInto(Score& score, const Kit& kit, int row, double rowSeconds, int volume);
 
+// Keeps a groove from looping unchanged: in every four bars the second answers with ghost
+// snares and the fourth ends on a kick pickup and an open hat.
+void vary(Score& score, const Kit& kit, int first, int rows, int kick, int volume);
+
 // The last beat before `end` rolls into the next downbeat; each variant rolls its own way.
 void fill(Score& score, const Kit& kit, int end, int variant);
