@@ -211,7 +211,7 @@ Score composeJourney() {
   crash(s, k, ending, 56);
   s.play(ending, kKick, 45, k.kick, 60);
   chords(s, ending, 32, hold, pad, k.pad, 57, held(32), 40);
-  chords(s, ending, 32, hold, {kBass}, k.sub, 33, held(32), 31);
+  chords(s, ending, 32, hold, {kBass}, k.sub, 33, held(32), 44);
   playPhrase(s, ending, kLead, k.lead, melody("A5 . . . . . . . . . . . . . . . . . . . . ."), 36);
   for (int ch : {kPadA, kPadB, kPadC, kBass, kLead}) volumeSlide(s, ending + 4, 16, ch, -1);
   for (int ch = 0; ch < kChannels; ++ch) s.cut(ending + 22, ch);
