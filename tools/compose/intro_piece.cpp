@@ -39,15 +39,15 @@ Score composeIntro() {
   using namespace timeline::intro;
   const double* captions = timeline::kCaptions;
   // Quiet dawn, a growing journey, and the title the loudest of all.
-  const int dawn = s.section("dawn", 64, kFlood, 16);
+  const int dawn = s.section("dawn", 64, kFlood, 24);
   const int swell = s.section("swell", 32, timeline::kLogo - 1, 40);
   s.section("logo fade", 4, kStars, 36);  // the logo fades to black
   const int stars = s.section("stars", 20, kShuttle, 32);
   const int flight = s.section("flight", 11, kShuttle + captions[0], 42);
-  const int presents = s.section("presents", 64, kShuttle + captions[1], 44);
-  const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 46);
-  const int dunmoral = s.section("at dunmoral", 44, kStation, 48);
-  const int station = s.section("station", 88, kTitle - 2, 50);  // the fade to black
+  const int presents = s.section("presents", 64, kShuttle + captions[1], 50);
+  const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 50);
+  const int dunmoral = s.section("at dunmoral", 44, kStation, 52);
+  const int station = s.section("station", 88, kTitle - 2, 54);  // the fade to black
   const int breath = s.section("breath", 8, kTitle, 36);
   const int title = s.section("title", 32, kEnd + kOverrun, 64);
   s.loopTo("dawn");
@@ -165,11 +165,16 @@ Score composeIntro() {
   steps(s, title, 32, kSnare, k.snare, 60, "....9...", 46);
   chords(s, title, 32, home, pad, k.pad, 57, "9.......", 40);
   chords(s, title, 32, home, {kBass}, k.sub, 38, "9.......", 34);
+  steps(s, title, 28, kHat, k.hat, 60, "..5...6.", 44);
+  steps(s, title, 28, kOpenHat, k.openHat, 60, "......5.", 36);
   arpeggio(s, title, 28, home, kArp, k.pluck, 62, "02130213", 26);
-  sing(s, title, kLead, k.lead, "D5 . . . . . A4 . . . C5 . D5 . . . F5 . . . . . E5 . D5 . . . . .", 48);
+  const char* const statement = "D5 . . . . . A4 . . . C5 . D5 . . . F5 . . . . . E5 . D5 . . . . .";
+  sing(s, title, kLead, k.lead, statement, 48);
+  // The flute doubles it an octave up: the theme's one big moment.
+  playPhrase(s, title, kBell, k.flute, melody(statement), 26, 12);
   echo(s, title, 30, kLead, kLeadEcho, 3, 0.45);
   // It dies away with the picture's fade, and is silent before the next module.
-  for (int ch : {kPadA, kPadB, kPadC, kBass, kLead, kLeadEcho, kArp}) volumeSlide(s, title + 23, 6, ch, -2);
+  for (int ch : {kPadA, kPadB, kPadC, kBass, kLead, kLeadEcho, kArp, kBell}) volumeSlide(s, title + 23, 6, ch, -2);
   for (int ch = 0; ch < kChannels; ++ch) s.cut(title + 29, ch);
   return s;
 }

@@ -73,9 +73,9 @@ Score composeJourney() {
 
   // Risers sit well under the drops; the second drop is the hardest; the park is the lightest.
   using namespace timeline::journey;
-  const int funnel = s.section("funnel", 132, kTube, 18);
+  const int funnel = s.section("funnel", 132, kTube, 24);
   const int tube = s.section("tube", 128, kMorph, 54);
-  const int morph = s.section("morph", 52, kCorridor, 22);
+  const int morph = s.section("morph", 52, kCorridor, 30);
   const int corridor = s.section("corridor", 192, kCity, 64);
   const int city = s.section("city", 336, kPark, 52);
   const int park = s.section("park", 336, kBall, 30);

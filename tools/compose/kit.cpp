@@ -6,7 +6,7 @@
 std::vector<uint8_t> channelPans() {
   // Rhythm and bass in the middle, pads and echoes spread so each echo answers from the
   // other side.
-  return {7, 7, 10, 5, 7, 3, 12, 8, 6, 10, 4, 11, 9, 7, 8, 5};
+  return {7, 8, 11, 4, 7, 2, 13, 7, 6, 12, 3, 12, 10, 8, 9, 4};
 }
 
 namespace {

@@ -109,6 +109,11 @@ size_t samplesFor(double seconds, uint32_t rate) { return static_cast<size_t>(se
 }  // namespace
 
 s3m::Instrument kick(const char* name, double startHz, double endHz, double seconds) {
+  // The beater: a millisecond of bright noise, so the kick cuts through on small speakers too.
+  Noise noise{static_cast<uint32_t>(startHz * 1000 + endHz)};
+  std::vector<double> beater(samplesFor(0.01, kDrumRate));
+  for (double& v : beater) v = noise.next();
+  beater = highPass(std::move(beater), 0.6);
   std::vector<double> w(samplesFor(seconds, kDrumRate));
   double phase = 0;
   for (size_t i = 0; i < w.size(); ++i) {
@@ -117,6 +122,7 @@ s3m::Instrument kick(const char* name, double startHz, double endHz, double seco
     const double body = std::sin(phase) * std::exp(-t / (seconds * 0.35));
     // A little saturation gives the body its punch on small speakers.
     w[i] = std::tanh(2.2 * body) + 0.3 * std::exp(-t / 0.002) * std::sin(phase * 5);
+    if (i < beater.size()) w[i] += 0.35 * beater[i] * std::exp(-t / 0.0012);
   }
   // The body's first half-wave is its largest; the blocker takes out the offset that leaves.
   return oneShot(name, highPass(std::move(w), 0.999), kDrumRate);
