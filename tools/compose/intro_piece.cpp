@@ -46,8 +46,8 @@ Score composeIntro() {
   const int flight = s.section("flight", 11, kShuttle + captions[0], 42);
   const int presents = s.section("presents", 64, kShuttle + captions[1], 50);
   const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 50);
-  const int dunmoral = s.section("at dunmoral", 44, kStation, 52);
-  const int station = s.section("station", 88, kTitle - 2, 54);  // the fade to black
+  const int dunmoral = s.section("at dunmoral", 44, kStation, 50);
+  const int station = s.section("station", 88, kTitle - 2, 50);  // the fade to black
   const int breath = s.section("breath", 8, kTitle, 36);
   const int title = s.section("title", 32, kEnd + kOverrun, 64);
   s.loopTo("dawn");
@@ -163,15 +163,15 @@ Score composeIntro() {
   crash(s, k, title + 16, 44);
   steps(s, title, 32, kKick, k.kick, 60, "9.......", 58);
   steps(s, title, 32, kSnare, k.snare, 60, "....9...", 46);
-  chords(s, title, 32, home, pad, k.pad, 57, "9.......", 40);
+  chords(s, title, 32, home, pad, k.pad, 57, "9.......", 48);
   chords(s, title, 32, home, {kBass}, k.sub, 38, "9.......", 34);
   steps(s, title, 28, kHat, k.hat, 60, "..5...6.", 44);
   steps(s, title, 28, kOpenHat, k.openHat, 60, "......5.", 36);
   arpeggio(s, title, 28, home, kArp, k.pluck, 62, "02130213", 26);
   const char* const statement = "D5 . . . . . A4 . . . C5 . D5 . . . F5 . . . . . E5 . D5 . . . . .";
-  sing(s, title, kLead, k.lead, statement, 48);
+  sing(s, title, kLead, k.lead, statement, 56);
   // The flute doubles it an octave up: the theme's one big moment.
-  playPhrase(s, title, kBell, k.flute, melody(statement), 26, 12);
+  playPhrase(s, title, kBell, k.flute, melody(statement), 32, 12);
   echo(s, title, 30, kLead, kLeadEcho, 3, 0.45);
   // It dies away with the picture's fade, and is silent before the next module.
   for (int ch : {kPadA, kPadB, kPadC, kBass, kLead, kLeadEcho, kArp, kBell}) volumeSlide(s, title + 23, 6, ch, -2);
