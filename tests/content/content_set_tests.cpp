@@ -293,6 +293,29 @@ TEST_F(ContentArchive, FlightsLastWhatTheTimelineSays) {
   }
 }
 
+// The reader brings each angle to within half a turn of the key before; for the turn about the
+// vertical, halved by the engine, moving a key's value by a whole turn would face the camera
+// the other way. So every path must keep that angle as it was written (to rounding).
+TEST_F(ContentArchive, PathsKeepTheirTurnAboutTheVerticalAsWritten) {
+  int paths = 0;
+  for (const content::Asset& a : generated().assets) {
+    if (!a.name.ends_with(".pth")) continue;
+    ++paths;
+    Path path;
+    ASSERT_EQ(path.load(a.name.c_str()), 1) << a.name;
+    std::istringstream text(std::string(a.bytes.begin(), a.bytes.end()));
+    float dt, x, y, z, angleA, angleB, angleC;
+    int key = 0;
+    while (text >> dt >> x >> y >> z >> angleA >> angleB >> angleC) {
+      ASSERT_LT(key, path.count) << a.name;
+      EXPECT_NEAR(path.keys[key].b, angleB, 1e-3) << a.name << " key " << key;  // not a turn away
+      ++key;
+    }
+    EXPECT_EQ(key, path.count) << a.name;
+  }
+  EXPECT_GE(paths, 6);
+}
+
 TEST_F(ContentArchive, EveryMemberReadsBackIdentical) {
   for (const content::Asset& a : generated().assets) EXPECT_TRUE(readMember(a.name) == a.bytes) << a.name;
 }

@@ -1,4 +1,4 @@
-// The hall's flight as the engine flies it: in front of the stage, from 20 s to the end, the
+// The hall's flight as the engine flies it: facing the stage, from 14.5 s to the end, the
 // party banner over the big screen is wholly in the picture at every size.
 #include <gtest/gtest.h>
 
@@ -56,9 +56,9 @@ TEST(HallFlight, TheBannerStaysWhollyInThePictureInFrontOfTheStage) {
         std::vector<uint8_t> pixels(size_t(size.width) * size_t(size.height));
         Camera* camera = new Camera(&world, nullptr, nullptr, pixels.data(), size.width, size.height, size.width,
                                     float(size.width), float(size.width) * size.aspect);
-        int cut = 0;
+        int cut = 0;  // from 14.5 s, every tenth of a second
         float first = 0;
-        for (int frame = 20 * 70; frame <= int(path.endTime() * 70); frame += 7) {
+        for (int frame = int(14.5 * 70); frame <= int(path.endTime() * 70); frame += 7) {
             Matrix pose;
             path.evaluate(float(frame) / 70.0f, pose);
             camera->setLocal(pose);

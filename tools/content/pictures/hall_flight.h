@@ -1,10 +1,14 @@
 #pragma once
 // The camera flight through the party hall, about 45 s: from high over the back of the hall
-// quickly down into the middle aisle between the rows of monitors, up over the tables toward
-// the stage by 20 s, then round in front of it for the second half, where the big screen is
-// large enough to read at 320x200, the beams stay beside the banner, not across it, and the
-// whole banner stays in the picture; it settles where the big screen sits in the upper left
-// part of the picture that it copies, so that it shows itself again and again, ever smaller.
+// quickly down into the middle aisle between the rows of monitors, then round from the tables
+// and up toward the stage, which it faces from 14.5 s on, then round in front of it for the
+// second half, where the big screen is large enough to read at 320x200, the beams stay beside
+// the banner, not across it, and the whole banner stays in the picture from 14.5 s (at 16 s the
+// camera already looks up at the stage's right half: looking away and down there made the
+// banner swing in over the top-left corner at 17-20 s); it settles where the big screen sits
+// in the upper left part of the picture that it copies, so that it shows itself again and
+// again, ever smaller. Consecutive poses turn by less than 90 degrees about the vertical, as
+// the path reader takes a step in the halved angle of more than half a turn the other way.
 #include <vector>
 
 #include "path_author.h"
@@ -19,7 +23,7 @@ inline const std::vector<CameraPose> hallFlight = {
     {4, {575, 300, -1300}, {575, 450, 0}},
     {8, {575, 470, -800}, {700, 560, -400}, 0.05f},
     {12, {560, 500, -380}, {300, 570, -100}, -0.08f},
-    {16, {590, 480, -20}, {880, 560, 300}, 0.08f},
+    {16, {590, 480, -20}, {680, 430, 350}, 0.08f},
     {20, {575, 360, 250}, {575, 280, 1200}},
     {25, {880, 260, 400}, {625, 240, 1200}, -0.1f},
     {30, {860, 300, 470}, {640, 235, 1200}, -0.05f},
