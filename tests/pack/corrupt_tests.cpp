@@ -70,6 +70,7 @@ TEST(CorruptArchive, ARefusalSaysWhy) {
     const Bytes whole = realArchive();
     const uint32_t directory = directoryOffsetOf(whole);
     const uint32_t first = firstRecordOf(whole);
+    const size_t trailer = whole.size() - 22;
     auto changed = [&whole](auto change) {
         Bytes bytes = whole;
         change(bytes);
@@ -83,7 +84,7 @@ TEST(CorruptArchive, ARefusalSaysWhy) {
     const Case cases[] = {
         {"whole", whole, ""},
         {"empty", Bytes{}, "it is too short to be an archive"},
-        {"magic", changed([](Bytes& b) { b[b.size() - 22] ^= 1; }), "it does not end in an archive trailer"},
+        {"magic", changed([&](Bytes& b) { b[trailer] ^= 1; }), "it does not end in an archive trailer"},
         {"directory offset", changed([](Bytes& b) { putLittle(b, b.size() - 4, uint32_t(b.size())); }),
          "its directory lies outside the file"},
         {"version", changed([&](Bytes& b) { b[directory] = 2; }), "its version is above 1"},
