@@ -20,7 +20,7 @@ export NODE_PATH=/usr/share/nodejs  # Debian's emcc looks for its JavaScript mod
 emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE=Release -DVANTORIN_DATA_DIR="$PWD/$native/data" \
   -DVANTORIN_NPM_DIR="$PWD/$web/npm" >/dev/null
 cmake --build "$web" -j"$(nproc)"
-python3 scripts/check_layers.py "$web/layers.txt" src  # the browser build's folder graph
+python3 scripts/check_layers.py "$web/layers.txt" .  # the browser build's folder graph
 [ "${1:-}" = build ] && exit 0
 
 port=${PORT:-8070}
