@@ -146,6 +146,8 @@ Score composeJourney() {
   chords(s, city, 336, verse, pad, k.pad, 57, "9...............", 24);
   sing(s, city, kLead, k.lead, kTheme, 34);
   sing(s, city + 128, kLead, k.lead, kTheme, 36);
+  // The second time round the flute doubles the lead an octave up.
+  playPhrase(s, city + 128, kBell, k.flute, melody(kTheme), 18, 12);
   echo(s, city, 256, kLead, kLeadEcho, 3, 0.4);
   arpeggio(s, city + 128, 208, verse, kArp, k.pluck, 69, "0.1.2.1.", 22);
   echo(s, city + 128, 208, kArp, kArpEcho, 3, 0.4);
@@ -162,6 +164,8 @@ Score composeJourney() {
   s.cut(park, kBass);
   crash(s, k, park, 30);
   chords(s, park, 336, light, pad, k.pad, 57, "9...............", 26);
+  // A soft sub keeps the breakdown from floating away from the room.
+  chords(s, park, 336, light, {kBass}, k.sub, 33, "9...............", 12);
   steps(s, park, 320, kHat, k.hat, 60, "3.2.5.2.3.2.5.2.", 40);
   steps(s, park + 64, 256, kOpenHat, k.openHat, 60, "........4.......", 18);
   arpeggio(s, park, 320, light, kArp, k.keys, 60, "0..1..2.", 24);
@@ -202,6 +206,7 @@ Score composeJourney() {
   chords(s, finale, 192, verse, pad, k.pad, 57, "9.......9.......", 26);
   sing(s, finale, kLead, k.lead, kTheme, 38);
   sing(s, finale + 128, kLead, k.lead, kThemeB, 38);
+  playPhrase(s, finale, kBell, k.flute, melody(kTheme + kThemeB), 18, 12);
   echo(s, finale, 192, kLead, kLeadEcho, 3, 0.4);
   arpeggio(s, finale, 192, verse, kArp, k.pluck, 69, "0.1.2.1.", 22);
   fill(s, k, finale + 64, 2);
