@@ -51,7 +51,7 @@ Score composeClosing() {
   const int picture2 = s.section("closing picture 2", 16, kCredits, 40);
   const int credits = s.section("credits", 128, kCredits + 24, 18);
   const int credits2 = s.section("credits 2", 128, kCredits + 48, 22);
-  const int coda = s.section("coda", 64, kEnd + kOverrun, 20);
+  const int coda = s.section("coda", 48, kEnd + kOverrun, 20);
   s.loopTo("credits");
 
   // Hall: the room fades in on soft chords and keys.
@@ -114,18 +114,19 @@ Score composeClosing() {
   sing(s, credits2, k.flute, kThemeA + kThemeB, 32);
   echo(s, credits2, 128, kLead, kLeadEcho, 4, 0.35);
 
-  // Coda: the turn once more, home to F, and the chord dies away before the loop.
-  const Progression home("Bb C F F", 16);
-  chords(s, coda, 64, home, pad, k.pad, 57, "9...............", 28);
-  chords(s, coda, 64, home, {kBass}, k.sub, 34, "9...............", 28);
-  arpeggio(s, coda, 48, home, kArp, k.keys, 60, "0...1...2...3...", 24);
+  // Coda: the turn once more, home to F, a little slower still, and the chord dies away
+  // before the loop.
+  const Progression home("Bb C F", 16);
+  chords(s, coda, 48, home, pad, k.pad, 57, "9...............", 28);
+  chords(s, coda, 48, home, {kBass}, k.sub, 34, "9...............", 28);
+  arpeggio(s, coda, 40, home, kArp, k.keys, 60, "0...1...2...3...", 24);
   sing(s, coda, k.flute,
        "D5 . . . . . . . C5 . . . Bb4 . . . C5 . . . . . . . G4 . . . . . . . "
-       "A4 . . . . . . . . . . . . . . . . . . . . . . -", 30);
-  playPhrase(s, coda + 32, kBell, k.bell, melody("F5 . . . . . . . C6 . . . . . . . A5 ."), 22);
+       "A4 . . . . . . . . . . . -", 30);
+  playPhrase(s, coda + 32, kBell, k.bell, melody("F5 . . . . . . . C6 . . . . . . ."), 22);
   // The last chord dies away and everything is silent for the demo's last second.
   for (int ch : {kPadA, kPadB, kPadC, kBass, kLead, kLeadEcho, kArp, kArpEcho})
-    fade(s, coda + 36, 20, ch, 30, 0);
-  for (int ch = 0; ch < kChannels; ++ch) s.cut(coda + 56, ch);
+    fade(s, coda + 28, 14, ch, 30, 0);
+  for (int ch = 0; ch < kChannels; ++ch) s.cut(coda + 42, ch);
   return s;
 }

@@ -80,7 +80,7 @@ Score composeJourney() {
   const int city = s.section("city", 336, kPark, 52);
   const int park = s.section("park", 336, kBall, 30);
   const int ball = s.section("ball", 192, kSecondFlight, 44);
-  const int finale = s.section("finale", 224, kEnd + kOverrun, 58);
+  const int finale = s.section("finale", 216, kEnd + kOverrun, 58);  // at the city's tempo
   s.loopTo("city");
 
   // Funnel: a riser over a held A minor, the arpeggio opening up; no drums. One beat of
@@ -215,10 +215,10 @@ Score composeJourney() {
   for (int ch = 0; ch < kChannels; ++ch) s.cut(ending, ch);
   crash(s, k, ending, 56);
   s.play(ending, kKick, 45, k.kick, 60);
-  chords(s, ending, 32, hold, pad, k.pad, 57, held(32), 40);
-  chords(s, ending, 32, hold, {kBass}, k.sub, 33, held(32), 44);
-  playPhrase(s, ending, kLead, k.lead, melody("A5 . . . . . . . . . . . . . . . . . . . . ."), 36);
-  for (int ch : {kPadA, kPadB, kPadC, kBass, kLead}) volumeSlide(s, ending + 4, 16, ch, -1);
-  for (int ch = 0; ch < kChannels; ++ch) s.cut(ending + 22, ch);
+  chords(s, ending, 24, hold, pad, k.pad, 57, held(24), 40);
+  chords(s, ending, 24, hold, {kBass}, k.sub, 33, held(24), 44);
+  playPhrase(s, ending, kLead, k.lead, melody("A5 . . . . . . . . . . . . . . . . . ."), 36);
+  for (int ch : {kPadA, kPadB, kPadC, kBass, kLead}) volumeSlide(s, ending + 4, 14, ch, -1);
+  for (int ch = 0; ch < kChannels; ++ch) s.cut(ending + 19, ch);
   return s;
 }
