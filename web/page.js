@@ -1,6 +1,7 @@
 // The page around the demo. It loads the page's libopenmpt and the program, starts the program
 // on the first click or key (browsers allow sound only after a user gesture; "?autostart" does
-// not wait, "?vesa" passes -vesa), fits the canvas into the largest 4:3 rectangle, passes keys on,
+// not wait, "?vesa" passes -vesa, "?program=avsync_probe&probe" runs the sync probe and notes
+// its flashes and clicks), fits the canvas into the largest 4:3 rectangle, passes keys on,
 // plays the sound kit's output and at the end shows the closing text screen. Module.page is
 // what the web host (src/web) calls.
 import libopenmpt from './libopenmpt.js';
@@ -25,6 +26,8 @@ const stats = window.vantorin = {
   // From mixing a block to hearing its first frame, by the context's output timestamp: the
   // sound's lag behind the picture. Sum and count (for the mean), and the largest.
   audioLagSumMs: 0, audioLagCount: 0, audioLagMaxMs: 0,
+  // ?probe: page times (ms) of each white picture drawn, each click mixed and heard.
+  probe: params.has('probe') ? { shown: [], mixed: [], heard: [] } : null,
 };
 
 let audio = null;  // the AudioContext, made in the gesture that starts the program
@@ -106,6 +109,28 @@ const kAheadMs = 50;
 const kRestartMs = 10;
 let output = null;
 
+// When context frame `frame` comes out of the speakers, in page time (ms); null before the
+// context can tell.
+function heardAt(frame) {
+  const heard = audio.getOutputTimestamp();
+  if (!(heard.performanceTime > 0)) return null;
+  return heard.performanceTime + (frame / output.rate - heard.contextTime) * 1000;
+}
+
+// The probe's clicks in the mixed sound: a loud sample after a quarter of a second without one.
+const kClickLevel = 3000 / 32768;
+let lastLoudFrame = -Infinity;
+function noteClicks(plane, at, mixedMs) {
+  for (let i = 0; i < plane.length; ++i) {
+    if (Math.abs(plane[i]) <= kClickLevel) continue;
+    if (at + i - lastLoudFrame > output.rate / 4) {
+      stats.probe.mixed.push(mixedMs);
+      stats.probe.heard.push(heardAt(at + i));
+    }
+    lastLoudFrame = at + i;
+  }
+}
+
 function pumpAudio() {
   if (!output) return;
   const { rate, channels, bytes, fill, block, blockFrames, node } = output;
@@ -134,10 +159,11 @@ function pumpAudio() {
       }
       planes.push(plane);
     }
+    if (stats.probe) noteClicks(planes[0], output.next, now);
     node.port.postMessage({ at: output.next, planes }, planes.map((p) => p.buffer));
-    const heard = audio.getOutputTimestamp();
-    if (heard.performanceTime > 0) {
-      const lag = heard.performanceTime + (output.next / rate - heard.contextTime) * 1000 - now;
+    const heard = heardAt(output.next);
+    if (heard !== null) {
+      const lag = heard - now;
       stats.audioLagSumMs += lag;
       stats.audioLagCount += 1;
       stats.audioLagMaxMs = Math.max(stats.audioLagMaxMs, lag);
@@ -147,6 +173,13 @@ function pumpAudio() {
   }
   stats.audioAheadFrames = output.next - clock;
   stats.audioLatencyMs = ((audio.baseLatency || 0) + (audio.outputLatency || 0)) * 1000;
+}
+
+// The probe's flashes: the first white picture after a dark one.
+let white = false;
+function noteFlash(isWhite, drawnMs) {
+  if (isWhite && !white) stats.probe.shown.push(drawnMs);
+  white = isWhite;
 }
 
 // exit() ends the program by throwing ExitStatus through whatever resumed it last.
@@ -174,6 +207,7 @@ window.Module = {
       }
       context2d.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
       const now = performance.now();
+      if (stats.probe) noteFlash(rgba[0] > 128, now);
       if (stats.presents === 0) stats.firstPresentMs = now;
       stats.lastPresentMs = now;
       stats.presents += 1;
@@ -219,6 +253,7 @@ window.Module = {
 
 Module.openmpt = await libopenmpt();
 const program = document.createElement('script');
-program.src = 'vantorin.js';
+// Only the site's own programs.
+program.src = params.get('program') === 'avsync_probe' ? 'avsync_probe.js' : 'vantorin.js';
 program.onerror = () => { start.textContent = 'could not load the program'; };
 document.body.appendChild(program);

@@ -18,26 +18,34 @@ set(sound_libs openmpt_web)
 set(web_data_files vantorin.dat mod1.s3m mod2.s3m mod3.s3m)
 set(web_page_files index.html page.js audio_queue.js)
 
-function(vantorin_web_page target)
+# A program of the page (the demo, the sync probe): the page's runtime, its libopenmpt and the
+# program's exports, built into site/ beside the page.
+function(vantorin_web_program target)
   set(site ${CMAKE_BINARY_DIR}/site)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site})
-  set(preload)
-  set(depends)
-  foreach(file ${web_data_files})
-    list(APPEND preload "SHELL:--preload-file ${VANTORIN_DATA_DIR}/${file}@/${file}")
-    list(APPEND depends ${VANTORIN_DATA_DIR}/${file})
-  endforeach()
   set(library ${CMAKE_SOURCE_DIR}/web/openmpt.js)
-  list(APPEND depends ${library})
-  set_target_properties(${target} PROPERTIES LINK_DEPENDS "${depends}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${library})
   target_link_options(${target} PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sEXIT_RUNTIME -sINVOKE_RUN=0 -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=67108864
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_webKey,_webAudioFill
     -sEXPORTED_RUNTIME_METHODS=callMain,stringToUTF8,lengthBytesUTF8
-    "SHELL:--js-library ${library}"
-    ${preload})
+    "SHELL:--js-library ${library}")
+endfunction()
+
+# The demo's page: the program with its data preloaded, and the page's own files.
+function(vantorin_web_page target)
+  vantorin_web_program(${target})
+  set(site ${CMAKE_BINARY_DIR}/site)
+  set(preload)
+  set(depends)
+  foreach(file ${web_data_files})
+    list(APPEND preload "SHELL:--preload-file ${VANTORIN_DATA_DIR}/${file}@/${file}")
+    list(APPEND depends ${VANTORIN_DATA_DIR}/${file})
+  endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${depends})
+  target_link_options(${target} PRIVATE ${preload})
   # The page's own files, copied whenever they change.
   set(outputs)
   set(sources ${VANTORIN_NPM_DIR}/node_modules/chiptune3/libopenmpt.worklet.js)
