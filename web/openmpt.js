@@ -19,8 +19,10 @@ mergeInto(LibraryManager.library, {
   openmpt_module_create_from_memory2__deps: ['$openmptCopyIn'],
   openmpt_module_create_from_memory2: function(data, size, logfunc, loguser, errfunc, erruser, error,
                                                errorMessage, ctls) {
-    // Making a module takes tens of milliseconds and cannot yield: the sound queue is topped
-    // up first. The kit mixes outside its lock here, as its output thread would.
+    // Making a module takes milliseconds and cannot yield: the sound queue is topped up first,
+    // and again after, so that the module, played next, starts as far ahead of the audio clock
+    // as all other sound (the picture is shown that much later). The kit mixes outside its
+    // lock here, as its output thread would.
     Module.page.topUpAudio();
     var lib = Module.openmpt;
     var copy = openmptCopyIn(HEAPU8.subarray(data, data + size));
@@ -31,6 +33,7 @@ mergeInto(LibraryManager.library, {
     lib._free(errorSlot);
     lib._free(copy);
     if (module) Module.openmptModules = (Module.openmptModules || 0) + 1;
+    Module.page.topUpAudio();
     return module;
   },
 

@@ -26,6 +26,7 @@ const stats = window.vantorin = {
   // From mixing a block to hearing its first frame, by the context's output timestamp: the
   // sound's lag behind the picture. Sum and count (for the mean), and the largest.
   audioLagSumMs: 0, audioLagCount: 0, audioLagMaxMs: 0,
+  pictureDelayMs: 0,  // how late pictures are drawn, so that they meet their sound
   // ?probe: page times (ms) of each white picture drawn, each click mixed and heard.
   probe: params.has('probe') ? { shown: [], mixed: [], heard: [] } : null,
 };
@@ -102,11 +103,11 @@ async function begin() {
 
 // The kit's sound is mixed here, on the program's thread, whenever the program hands control to
 // the page (its waits, presents and the yields of long loads), on a short interval during
-// waits and before a module is made: enough that kAheadMs past the audio clock is covered. The
-// sound leads its picture by that much plus the output's own latency. After an underrun the
-// missed stretch is lost and mixing goes on kRestartMs ahead of the clock.
+// waits and around making a module: enough that kAheadMs past the audio clock is covered. So
+// what the kit mixes at a moment is heard that much plus the output's own latency later, and
+// the picture is shown as late (showFrame). The stream is never shifted: after an underrun the
+// missed stretch is mixed all the same and lost, so the music stays where the picture is.
 const kAheadMs = 50;
-const kRestartMs = 10;
 let output = null;
 
 // When context frame `frame` comes out of the speakers, in page time (ms); null before the
@@ -142,8 +143,8 @@ function pumpAudio() {
   output.lastPump = now;
   const clock = Math.round(audio.currentTime * rate);
   if (output.next !== null) stats.audioLowestQueued = Math.min(stats.audioLowestQueued, output.next - clock);
-  if (output.next === null || output.next < clock) output.next = clock + Math.round(rate * kRestartMs / 1000);
   const due = clock + Math.round(rate * kAheadMs / 1000);
+  if (output.next === null) output.next = due;
   while (output.next < due) {
     const count = Math.min(due - output.next, blockFrames);
     fill(block, count);
@@ -160,7 +161,7 @@ function pumpAudio() {
       planes.push(plane);
     }
     if (stats.probe) noteClicks(planes[0], output.next, now);
-    node.port.postMessage({ at: output.next, planes }, planes.map((p) => p.buffer));
+    if (output.next + count > clock) node.port.postMessage({ at: output.next, planes }, planes.map((p) => p.buffer));
     const heard = heardAt(output.next);
     if (heard !== null) {
       const lag = heard - now;
@@ -172,7 +173,59 @@ function pumpAudio() {
     stats.audioFrames += count;
   }
   stats.audioAheadFrames = output.next - clock;
+  // What was mixed last belongs to the picture of now: the picture waits until it is heard.
+  const heard = heardAt(output.next);
+  if (heard !== null) {
+    const delay = heard - now;
+    pictureDelayMs = pictureDelayMs === null ? delay : pictureDelayMs + (delay - pictureDelayMs) / 32;
+    stats.pictureDelayMs = pictureDelayMs;
+  }
   stats.audioLatencyMs = ((audio.baseLatency || 0) + (audio.outputLatency || 0)) * 1000;
+}
+
+// Pictures wait until their sound is heard: each is drawn at the first animation frame that
+// shows it no earlier than half a display frame before its time. Kept pictures are few (the
+// delay is about six refreshes); a page that draws nothing (a hidden tab) keeps the newest.
+let pictureDelayMs = null;
+const kKeptPictures = 16;
+const pictures = [];      // {due, image}, oldest first
+const spareImages = [];
+let displayFrameMs = 1000 / 60, lastAnimationFrame = null, animating = false;
+
+function queuePicture(rgba, width, height, due) {
+  let image = spareImages.pop();
+  if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
+  image.data.set(rgba);
+  pictures.push({ due, image });
+  while (pictures.length > kKeptPictures) spareImages.push(pictures.shift().image);
+  if (!animating) {
+    animating = true;
+    requestAnimationFrame(drawDuePicture);
+  }
+}
+
+function drawDuePicture(time) {
+  if (lastAnimationFrame !== null && time > lastAnimationFrame) {
+    displayFrameMs += (Math.min(time - lastAnimationFrame, 100) - displayFrameMs) / 16;
+  }
+  lastAnimationFrame = time;
+  const now = performance.now();
+  let shown = null;
+  while (pictures.length && pictures[0].due <= now + displayFrameMs / 2) {
+    if (shown) spareImages.push(shown.image);
+    shown = pictures.shift();
+  }
+  if (shown) {
+    if (canvas.width !== shown.image.width || canvas.height !== shown.image.height) {
+      canvas.width = shown.image.width;
+      canvas.height = shown.image.height;
+    }
+    context2d.putImageData(shown.image, 0, 0);
+    if (stats.probe) noteFlash(shown.image.data[0] > 128, performance.now());
+    spareImages.push(shown.image);
+  }
+  animating = pictures.length > 0;
+  if (animating) requestAnimationFrame(drawDuePicture);
 }
 
 // The probe's flashes: the first white picture after a dark one.
@@ -201,13 +254,8 @@ window.Module = {
       pumpAudio();
     },
     showFrame(rgba, width, height, workMs) {
-      if (canvas.width !== width || canvas.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
-      }
-      context2d.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
       const now = performance.now();
-      if (stats.probe) noteFlash(rgba[0] > 128, now);
+      queuePicture(rgba, width, height, now + (pictureDelayMs || 0));
       if (stats.presents === 0) stats.firstPresentMs = now;
       stats.lastPresentMs = now;
       stats.presents += 1;
@@ -252,6 +300,17 @@ window.Module = {
 };
 
 Module.openmpt = await libopenmpt();
+// libopenmpt's first module costs it a one-time set-up of over 50 ms in one call that cannot
+// yield, which would leave the sound queue dry: it is paid here, before any sound, on a few
+// bytes that are no module.
+{
+  const lib = Module.openmpt;
+  const bytes = lib._malloc(64);
+  lib.HEAPU8.fill(0, bytes, bytes + 64);
+  const module = lib._openmpt_module_create_from_memory2(bytes, 64, 0, 0, 0, 0, 0, 0, 0);
+  if (module) lib._openmpt_module_destroy(module);
+  lib._free(bytes);
+}
 const program = document.createElement('script');
 // Only the site's own programs.
 program.src = params.get('program') === 'avsync_probe' ? 'avsync_probe.js' : 'vantorin.js';

@@ -1,6 +1,6 @@
 // avsync_probe: how far the heard sound lies from the shown picture, live, in the window host or
 // on the page. A module clicks every 56 refreshes (0.8 s) through the sound kit, over a quiet
-// tone, while the screen flashes white at the same refreshes, counted by the kit's screen timer
+// tone, while the screen turns white at the same refreshes, counted by the kit's screen timer
 // from the module's start as a scene would count them. What is measured: watch.h.
 //
 //   avsync_probe [clicks] ["recorder command"]   (scripts/avsync.sh; the page: bench/web_avsync.mjs)
@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kClickEvery = 56;  // refreshes: 8 rows at tempo 150, speed 6 (a row is 7 refreshes)
+constexpr int kFlashRefreshes = 3;
 
 // A quiet tone throughout (a gap in it is an underrun) and a loud click every 8 rows from row 8.
 std::vector<uint8_t> clickModule() {
@@ -116,10 +117,11 @@ int main(int argc, char** argv) {
     playMusic(module);
     for (int refresh = first + 1; refresh <= first + clicks * kClickEvery + 20; ++refresh) {
         refresh = waitForTick(refresh - 1);
-        const bool flash = (refresh - first) % kClickEvery == 0;
-        std::memset(pc::physical(0xA0000), flash ? 1 : 0, 64000);
+        // A flash lasts three refreshes, so that a display slower than 70 Hz shows it too.
+        const int sinceClick = (refresh - first) % kClickEvery;
+        std::memset(pc::physical(0xA0000), sinceClick < kFlashRefreshes ? 1 : 0, 64000);
         pc::framePresented();
-        if (flash) avsync::noteFlash();
+        if (sinceClick == 0) avsync::noteFlash();
     }
     stopMusic(module);
     freeMusic(module);
