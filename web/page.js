@@ -5,6 +5,7 @@
 // plays the sound kit's output and at the end shows the closing text screen. Module.page is
 // what the web host (src/web) calls.
 import libopenmpt from './libopenmpt.js';
+import { PictureQueue } from './picture_queue.js';
 
 const params = new URLSearchParams(location.search);
 const stage = document.getElementById('stage');
@@ -183,21 +184,13 @@ function pumpAudio() {
   stats.audioLatencyMs = ((audio.baseLatency || 0) + (audio.outputLatency || 0)) * 1000;
 }
 
-// Pictures wait until their sound is heard: each is drawn at the first animation frame that
-// shows it no earlier than half a display frame before its time. Kept pictures are few (the
-// delay is about six refreshes); a page that draws nothing (a hidden tab) keeps the newest.
+// Pictures are drawn when their sound is heard: pictureDelayMs after they were presented.
 let pictureDelayMs = null;
-const kKeptPictures = 16;
-const pictures = [];      // {due, image}, oldest first
-const spareImages = [];
-let displayFrameMs = 1000 / 60, lastAnimationFrame = null, animating = false;
+const pictures = new PictureQueue((width, height) => new ImageData(width, height));
+let animating = false;
 
 function queuePicture(rgba, width, height, due) {
-  let image = spareImages.pop();
-  if (!image || image.width !== width || image.height !== height) image = new ImageData(width, height);
-  image.data.set(rgba);
-  pictures.push({ due, image });
-  while (pictures.length > kKeptPictures) spareImages.push(pictures.shift().image);
+  pictures.add(rgba, width, height, due);
   if (!animating) {
     animating = true;
     requestAnimationFrame(drawDuePicture);
@@ -205,26 +198,16 @@ function queuePicture(rgba, width, height, due) {
 }
 
 function drawDuePicture(time) {
-  if (lastAnimationFrame !== null && time > lastAnimationFrame) {
-    displayFrameMs += (Math.min(time - lastAnimationFrame, 100) - displayFrameMs) / 16;
-  }
-  lastAnimationFrame = time;
-  const now = performance.now();
-  let shown = null;
-  while (pictures.length && pictures[0].due <= now + displayFrameMs / 2) {
-    if (shown) spareImages.push(shown.image);
-    shown = pictures.shift();
-  }
-  if (shown) {
-    if (canvas.width !== shown.image.width || canvas.height !== shown.image.height) {
-      canvas.width = shown.image.width;
-      canvas.height = shown.image.height;
+  const image = pictures.take(time, performance.now());
+  if (image) {
+    if (canvas.width !== image.width || canvas.height !== image.height) {
+      canvas.width = image.width;
+      canvas.height = image.height;
     }
-    context2d.putImageData(shown.image, 0, 0);
-    if (stats.probe) noteFlash(shown.image.data[0] > 128, performance.now());
-    spareImages.push(shown.image);
+    context2d.putImageData(image, 0, 0);
+    if (stats.probe) noteFlash(image.data[0] > 128, performance.now());
   }
-  animating = pictures.length > 0;
+  animating = !pictures.empty;
   if (animating) requestAnimationFrame(drawDuePicture);
 }
 

@@ -89,7 +89,7 @@ try {
     `page times ${JSON.stringify(sound.audioUnderrunsAtMs)} ms); longest the page went without topping up ` +
     `${sound.audioLongestPauseMs.toFixed(0)} ms; mixed ${(sound.audioAheadFrames / 44.1).toFixed(0)} ms ahead of the audio clock, ` +
     `output latency ${sound.audioLatencyMs.toFixed(0)} ms; sound heard ${(sound.audioLagSumMs / Math.max(1, sound.audioLagCount)).toFixed(0)} ms ` +
-    `after it was mixed (at most ${sound.audioLagMaxMs.toFixed(0)})`);
+    `after it was mixed (at most ${sound.audioLagMaxMs.toFixed(0)}), pictures drawn ${sound.pictureDelayMs.toFixed(0)} ms after their present`);
 
   await page.keyboard.press('Escape');
   const ended = await waitFor(page, (s) => s.exitCode !== null, 10000);
