@@ -106,7 +106,7 @@ async function begin() {
 // the page (its waits, presents and the yields of long loads), on a short interval during
 // waits and around making a module: enough that kAheadMs past the audio clock is covered. So
 // what the kit mixes at a moment is heard that much plus the output's own latency later, and
-// the picture is shown as late (showFrame). The stream is never shifted: after an underrun the
+// the picture of that moment is drawn as late (queuePicture). The stream is never shifted: after an underrun the
 // missed stretch is mixed all the same and lost, so the music stays where the picture is.
 const kAheadMs = 50;
 let output = null;
@@ -283,9 +283,9 @@ window.Module = {
 };
 
 Module.openmpt = await libopenmpt();
-// libopenmpt's first module costs it a one-time set-up of over 50 ms in one call that cannot
-// yield, which would leave the sound queue dry: it is paid here, before any sound, on a few
-// bytes that are no module.
+// libopenmpt's first module costs it a one-time set-up (50 to 200 ms seen) in one call that
+// cannot yield, which would leave the sound queue dry: it is paid here, before any sound, on a
+// few bytes that are no module.
 {
   const lib = Module.openmpt;
   const bytes = lib._malloc(64);
