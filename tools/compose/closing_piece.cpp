@@ -57,7 +57,7 @@ Score composeClosing() {
   // Hall: the room fades in on soft chords and keys.
   chords(s, intro, 32, turn, pad, k.pad, 57, "9...............", 26);
   for (int ch : pad) fade(s, intro, 16, ch, 6, 26);
-  chords(s, intro, 32, turn, {kBass}, k.sub, 34, "9...............", 28);
+  chords(s, intro, 32, turn, {kBass}, k.sub, 34, "9...............", 21);
   arpeggio(s, intro, 32, turn, kArp, k.keys, 60, "0.1.2.1.3.1.2.1.", 28);
   echo(s, intro, 32, kArp, kArpEcho, 3, 0.35);
   steps(s, intro + 28, 4, kSnare, k.snare, 60, "3456", 30);
@@ -86,7 +86,7 @@ Score composeClosing() {
   for (int first : {picture, picture2}) {
     const Progression c(first == picture ? "Bb" : "C", 16);
     chords(s, first, 16, c, pad, k.pad, 57, "9...............", 30);
-    chords(s, first, 16, c, {kBass}, k.sub, 34, "9...............", 28);
+    chords(s, first, 16, c, {kBass}, k.sub, 34, "9...............", 21);
     arpeggio(s, first, 16, c, kArp, k.keys, 60, "0...1...2...3...", 26);
   }
   for (int ch : {kKick, kSnare, kHat, kBell}) s.cut(picture, ch);
@@ -100,13 +100,14 @@ Score composeClosing() {
   for (int first : {credits, credits2}) {
     const bool second = first == credits2;
     chords(s, first, 128, whole, pad, k.pad, 57, "9...............", second ? 26 : 22);
-    chords(s, first, 128, whole, {kBass}, k.sub, 34, "9.......9.......", 28);
+    chords(s, first, 128, whole, {kBass}, k.sub, 34, "9.......9.......", 21);
     arpeggio(s, first, 128, whole, kArp, k.keys, 60, second ? "0.1.2.1.3.1.2.1." : "0...1...2...1...", 24);
     echo(s, first, 128, kArp, kArpEcho, 4, 0.35);
     if (second) {
       crash(s, k, first, 30);
       steps(s, first, 128, kKick, k.softKick, 60, "9.......5.......", 34);
-      steps(s, first, 128, kHat, k.hat, 60, "..3...3...3...34", 44);
+      steps(s, first, 128, kHat, k.hat, 60, "..3...3...3...34", 54);
+      vary(s, k, first, 128, k.softKick, 30);
     }
   }
   playPhrase(s, credits, kBell, k.bell, melody(kThemeA + kThemeB), 28);
@@ -118,7 +119,7 @@ Score composeClosing() {
   // before the loop.
   const Progression home("Bb C F", 16);
   chords(s, coda, 48, home, pad, k.pad, 57, "9...............", 28);
-  chords(s, coda, 48, home, {kBass}, k.sub, 34, "9...............", 28);
+  chords(s, coda, 48, home, {kBass}, k.sub, 34, "9...............", 21);
   arpeggio(s, coda, 40, home, kArp, k.keys, 60, "0...1...2...3...", 24);
   sing(s, coda, k.flute,
        "D5 . . . . . . . C5 . . . Bb4 . . . C5 . . . . . . . G4 . . . . . . . "
