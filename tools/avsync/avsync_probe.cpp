@@ -117,9 +117,11 @@ int main(int argc, char** argv) {
     playMusic(module);
     for (int refresh = first + 1; refresh <= first + clicks * kClickEvery + 20; ++refresh) {
         refresh = waitForTick(refresh - 1);
-        // A flash lasts three refreshes, so that a display slower than 70 Hz shows it too.
+        // A flash lasts three refreshes, so that a display slower than 70 Hz shows it too; the
+        // first click comes at row 8.
         const int sinceClick = (refresh - first) % kClickEvery;
-        std::memset(pc::physical(0xA0000), sinceClick < kFlashRefreshes ? 1 : 0, 64000);
+        const bool lit = refresh - first >= kClickEvery && sinceClick < kFlashRefreshes;
+        std::memset(pc::physical(0xA0000), lit ? 1 : 0, 64000);
         pc::framePresented();
         if (sinceClick == 0) avsync::noteFlash();
     }
