@@ -29,6 +29,7 @@ std::vector<MaterialSpec> introMaterials() {
       slide("SH_HULL", "gouraud", spaceHull + 32),   slide("SH_NOZZLE", "gouraud", spaceSteel),
       slide("SH_CORE", "none", spaceEngine),         slide("SH_FLAME", "none", spaceEngine - 10),
       {stationSkin, "gouraud", "stskin.raw", "intro.cmp"},   {stationCells, "flat", "stskin.raw", "intro.cmp"},
+      {stationDock, "gouraud", "stdock.raw", "intro.cmp"},
       slide("ST_STEEL", "gouraud", spaceSteel),
   };
 }
@@ -140,6 +141,7 @@ void addIntroModels(ContentSet& set) {
   set.addPicture("shskin.raw", shuttleSkinTexture(palette), palette);
   set.addPicture("shwing.raw", shuttleWingTexture(palette), palette);
   set.addPicture("stskin.raw", stationSkinTexture(palette), palette);
+  set.addPicture("stdock.raw", stationDockTexture(palette), palette);
   // The station's windows glow on its dark side too.
   Bytes map = buildColorMap(palette);
   keepLit(map, palette, spaceWindows, 32, 0.85f);

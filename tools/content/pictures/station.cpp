@@ -1,7 +1,7 @@
 // The ring station: a habitat ring and modules on its rim, four spokes to a central hub with a
-// docking port, and a mast carrying two solar wings; ring, modules and hub wear the plated skin
-// with its lit windows, the wings their cells. Built
-// with its axis along z, then turned so that the axis runs along +x toward the light.
+// docking port, and a mast carrying two framed solar wings; ring, modules and hub wear the plated
+// skin with its lit windows, the port's cap its markings, the wings their cells. Built with its
+// axis along z, then turned so that the axis runs along +x toward the light.
 #include <cmath>
 #include <numbers>
 
@@ -40,7 +40,10 @@ Mesh hubAndSpokes() {
   Mesh hub = lathe({{0, -160}, {70, -160}, {110, -120}, {110, -55}, {110, -20}, {110, 20}, {110, 55}, {110, 120},
                     {70, 160}, {0, 160}},
                    24, stationSkin);
-  hub.merge(lathe({{0, 150}, {40, 150}, {40, 215}, {52, 225}, {52, 240}, {0, 240}}, 12, "ST_STEEL"));  // dock
+  // The docking port: a steel collar and a low dome with the port's markings, which the light
+  // meets at every angle from head-on to grazing, so it shades like the round thing it is.
+  hub.merge(lathe({{0, 150}, {40, 150}, {40, 205}, {50, 212}, {54, 222}, {54, 236}}, 16, "ST_STEEL"));
+  hub.merge(lathe({{54, 236}, {50, 242}, {40, 246}, {26, 248}, {24, 245}, {0, 245}}, 16, stationDock));
   for (int i = 0; i < 4; ++i) {
     Mesh spoke = cylinder(15, 100, 565, 12, "ST_STEEL");
     transform(spoke, then(rotationAboutY(pi / 2), rotationAboutZ(float(i) * pi / 2)));
@@ -50,18 +53,29 @@ Mesh hubAndSpokes() {
   return hub;
 }
 
-// A mast out of the hub's far end with a wing of 4 x 2 cells either side.
+// A mast out of the hub's far end with a wing of 4 x 2 cells either side, framed by rails along
+// its edges and ribs between the cells. The wings turn about their arm to face the light, so
+// a camera looking along the station's axis sees their cells rather than their edges.
 Mesh solarWings() {
-  Mesh wings = box({-14, -14, -760}, {14, 14, -160}, "ST_STEEL");
+  Mesh wings;
   for (float side : {-1.0f, 1.0f}) {
-    wings.merge(box({side > 0 ? 14.0f : -560.0f, -8, -648}, {side > 0 ? 560.0f : -14.0f, 8, -632}, "ST_STEEL"));
+    auto span = [side](float x0, float x1) { return side > 0 ? std::array<float, 2>{x0, x1} : std::array<float, 2>{-x1, -x0}; };
+    auto beam = [&](float x0, float x1, float z0, float z1, float half, const std::string& material) {
+      const auto [low, high] = span(x0, x1);
+      wings.merge(box({low, -half, z0}, {high, half, z1}, material));
+    };
+    beam(14, 560, -648, -632, 8, "ST_STEEL");  // the arm
+    beam(14, 560, -766, -760, 4, "ST_STEEL");
+    beam(14, 560, -508, -502, 4, "ST_STEEL");
+    for (int i = 0; i <= 4; ++i) beam(32.5f + float(i) * 130, 37.5f + float(i) * 130, -766, -502, 4, "ST_STEEL");
     for (int i = 0; i < 4; ++i)
       for (int j = 0; j < 2; ++j) {
-        float x0 = 40 + float(i) * 130, z0 = j ? -628 : -760;
-        Point3 low{side > 0 ? x0 : -x0 - 120, -3, z0}, high{side > 0 ? x0 + 120 : -x0, 3, z0 + 120};
-        wings.merge(box(low, high, stationCells));
+        const float x0 = 40 + float(i) * 130, z0 = j ? -628 : -760;
+        beam(x0, x0 + 120, z0, z0 + 120, 3, stationCells);
       }
   }
+  transform(wings, wingTurn(wingTilt));
+  wings.merge(box({-14, -14, -760}, {14, 14, -160}, "ST_STEEL"));  // the mast
   wings.name = "ST_solar";
   return wings;
 }
@@ -69,6 +83,8 @@ Mesh solarWings() {
 }  // namespace
 
 Point3 unturned(Point3 p) { return rotationAboutY(-pi / 2).apply(p); }
+
+Transform wingTurn(float angle) { return then(then(translation(0, 0, -wingArm), rotationAboutX(angle)), translation(0, 0, wingArm)); }
 
 std::vector<MeshObject> stationModel() {
   std::vector<Mesh> parts = {ring(), modules(), hubAndSpokes(), solarWings()};

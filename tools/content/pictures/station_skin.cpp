@@ -43,6 +43,39 @@ Color plating(int x, int y) {
   return c;
 }
 
+// The port's cap seen from outside, `dockSize` texels across its 54-unit radius: a steel rim with
+// twelve lights, a ring of hazard stripes, plating in eight sectors and a darker hatch with its
+// docking cross and a lit pane at the middle.
+constexpr int dockSize = 128;
+constexpr float dockScale = 62.0f / 54.0f;  // texels per unit
+
+Color dockPlating(int x, int y) {
+  const float dx = (float(x) + 0.5f - dockSize / 2) / dockScale, dy = (float(y) + 0.5f - dockSize / 2) / dockScale;
+  const float r = std::hypot(dx, dy), turn = (std::atan2(dy, dx) + pi) / (2 * pi);
+  const Color seam = rgb(96, 98, 110), dark = rgb(40, 42, 52);
+  if (r > 48) {
+    const float light = turn * 12 - std::floor(turn * 12);
+    if (r > 49.5f && r < 52.5f && std::fabs(light - 0.5f) * 2 * pi * 51 / 12 < 1.6f) return rgb(255, 214, 110);
+    return r < 49 ? seam : rgb(200, 204, 214) * (0.9f + 0.1f * hashUnit(int(turn * 24), 0, 41));
+  }
+  if (r > 40) {
+    const bool stripe = int(std::floor(turn * 32 + (r - 40) * 0.12f)) % 2 == 0;
+    return r < 41 || r > 47 ? dark : stripe ? rgb(255, 140, 40) * 0.85f : dark;
+  }
+  if (r > 26) {
+    const float sector = turn * 8;
+    if (sector - std::floor(sector) < 0.02f || r < 27 || std::fabs(r - 33) < 0.5f) return seam;
+    const bool rivet = std::fabs(r - 37.5f) < 0.8f && int(turn * 48) % 2 == 0;
+    return rgb(214, 216, 226) * ((rivet ? 0.8f : 0.86f) + 0.12f * hashUnit(int(sector), r > 33, 43));
+  }
+  if (r > 23.5f) return dark;  // the recess round the hatch
+  if (r < 4.5f) return rgb(255, 214, 110) * (r < 3 ? 1.0f : 0.8f);
+  const bool cross = (std::fabs(dx) < 1.4f || std::fabs(dy) < 1.4f) && r > 7 && r < 21;
+  const bool bolt = std::fabs(r - 19) < 1 && int(turn * 16 + 0.5f) % 2 == 0;
+  if (cross) return rgb(236, 238, 244);
+  return bolt ? seam : rgb(150, 154, 170) * (r < 6.5f ? 0.55f : 0.9f);
+}
+
 // Angle round an axis at (cx, cy) to u, repeating the texture `repeats` times round.
 float aroundU(Point3 p, float cx, float cy, int repeats) {
   return (std::atan2(p.y - cy, p.x - cx) + pi) / (2 * pi) * float(skinSize * repeats);
@@ -59,15 +92,30 @@ IndexedImage stationSkinTexture(const PaletteColors& palette) {
   return quantize(image, palette, 0.0f);
 }
 
+IndexedImage stationDockTexture(const PaletteColors& palette) {
+  ColorImage image(dockSize, dockSize);
+  for (int y = 0; y < dockSize; ++y)
+    for (int x = 0; x < dockSize; ++x) image.at(x, y) = dockPlating(x, y);
+  return quantize(image, palette, 0.0f);
+}
+
 Texels stationTexels(const Mesh& mesh, int face) {
   const std::string& material = mesh.faceMaterials[std::size_t(face)];
-  if (material != stationSkin && material != stationCells) return std::nullopt;
+  if (material != stationSkin && material != stationCells && material != stationDock) return std::nullopt;
   Point3 corner[3];
   for (int k = 0; k < 3; ++k) corner[k] = unturned(mesh.vertices[std::size_t(mesh.faces[std::size_t(face)][k])]);
   const Point3 centre = unturned(faceCentre(mesh, face));
   std::array<int, 6> uv{};
+  if (material == stationDock) {
+    for (int k = 0; k < 3; ++k) {
+      uv[2 * k] = int(dockSize / 2 + corner[k].x * dockScale);
+      uv[2 * k + 1] = int(dockSize / 2 + corner[k].y * dockScale);
+    }
+    return uv;
+  }
   if (material == stationCells) {
-    const float bottom = centre.z < -640 ? -760.0f : -628.0f;  // the wings' two rows of panels
+    for (Point3& p : corner) p = wingTurn(-wingTilt).apply(p);
+    const float bottom = wingTurn(-wingTilt).apply(centre).z < wingArm ? -760.0f : -628.0f;  // the wings' two rows
     for (int k = 0; k < 3; ++k) {
       uv[2 * k] = int(std::floor(corner[k].x * 0.5f));
       uv[2 * k + 1] = cellsTop + std::clamp(int((corner[k].z - bottom) * 0.5f), 0, 63);

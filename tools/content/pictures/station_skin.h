@@ -11,6 +11,10 @@ namespace content {
 
 inline const std::string stationSkin = "ST_SKIN";    // ring, hub and modules
 inline const std::string stationCells = "ST_CELLS";  // the solar wings
+inline const std::string stationDock = "ST_DOCK";    // the docking port's cap
+
+// The port's cap "stdock.raw": a rim of lights, a hazard ring, plating and the hatch.
+IndexedImage stationDockTexture(const PaletteColors& palette);
 
 IndexedImage stationSkinTexture(const PaletteColors& palette);
 
@@ -18,6 +22,11 @@ Texels stationTexels(const Mesh& mesh, int face);
 
 // A model point as it was before the station was turned, its axis along +z.
 Point3 unturned(Point3 p);
+
+// The solar wings turn by `wingTilt` about their arm, which runs at z = `wingArm` before the
+// station is turned; `wingTurn` is that turn by a given angle.
+constexpr float wingArm = -640, wingTilt = 0.7853982f;
+Transform wingTurn(float angle);
 
 // The module centres on the rim, in the station's own frame.
 constexpr int stationModules = 6;
