@@ -23,6 +23,8 @@ inline constexpr ParkRamp kParkBlue{1, 32}, kParkGrass{33, 40}, kParkGravel{73, 
     kParkWood{137, 20}, kParkLeaves{157, 32}, kParkSky{189, 24}, kParkFlower{213, 20}, kParkIron{233, 23};
 
 PaletteColors parkPalette();
+// An entry of a ramp from a position 0..1 along it.
+std::uint8_t shade(ParkRamp ramp, float t);
 
 inline constexpr float kParkHalf = 800;        // the lawn spans -800..800 in x and y
 inline constexpr float kPondRadius = 230;      // water
@@ -50,6 +52,14 @@ struct Bench {
 std::vector<Bench> parkBenches();
 // The sun: a far point light, so the baked light reads as afternoon sun from the south-west.
 inline constexpr Point3 kSunPosition{-30000, -22000, 26000};
+
+// Outside the hedge: the meadow ("meadow") and three belts of woods ("woods1".."woods3"), with
+// their textures "woods.raw" (texel 0 is left undrawn) and "meadow.raw", and their texels.
+std::vector<Mesh> parkWoods();
+IndexedImage woodsTexture();
+IndexedImage meadowTexture();
+std::array<int, 2> woodsTexel(Point3 p, Point3 faceCentre);
+std::array<int, 2> meadowTexel(Point3 p);
 
 // The models, in world space; each face's material names an entry of "park.mcf".
 std::vector<MeshObject> parkModels();

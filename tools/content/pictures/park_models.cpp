@@ -188,6 +188,7 @@ std::vector<MeshObject> parkModels() {
     add(lamp({330 * std::cos(a), 330 * std::sin(a)}, k + 1));
   }
   add(hedge());
+  for (Mesh& m : parkWoods()) add(std::move(m));
   return out;
 }
 
@@ -198,6 +199,8 @@ std::array<int, 2> parkTexel(const std::string& material, Point3 p, Point3 centr
   // the other, so that the crossing waves do not line up into a checkerboard.
   if (material == "water") return {int((p.x + 3200) * 0.4f), int((p.y + 3200) * 0.8f)};
   if (material == "leaves") return {int((p.x + p.y * 0.6f + 4096) / 1.5f), int((4096 - p.z) / 1.5f)};
+  if (material == "meadow") return meadowTexel(p);
+  if (material == "woods") return woodsTexel(p, centre);
   if (material == "hedge") return {int((p.x + p.y + 4096) / 1.5f), int((4096 - p.z) / 1.5f)};
   // The sky: u around the dome (kParkSkyColumns texels a turn, kept continuous across each face), v from
   // the zenith (0) down to 20 degrees below the horizon (the last row).

@@ -18,11 +18,6 @@ namespace {
 
 constexpr float pi = 3.14159265f;
 
-// An entry of a ramp from a position 0..1 along it.
-std::uint8_t shade(ParkRamp ramp, float t) {
-  return std::uint8_t(ramp.base + std::lround(clamp01(t) * float(ramp.size - 1)));
-}
-
 IndexedImage paint(int width, int height, const std::function<std::uint8_t(float, float)>& f) {
   IndexedImage image(width, height);
   for (int y = 0; y < height; ++y)
@@ -125,6 +120,8 @@ std::vector<MaterialSpec> parkMaterials() {
       {"leaves", "gouraud", "leaves.raw", "park.cmp"},
       {"hedge", "gouraud", "leaves.raw", "park.cmp"},
       {"sky", "none", "sky.raw", "park.cmp"},
+      {"meadow", "gouraud", "meadow.raw", "park.cmp"},
+      {"woods", "none", "woods.raw", "park.cmp", 0, false, true},
       solid("stone", "gouraud", kParkStone.base + 27),
       solid("bark", "gouraud", kParkWood.base + 9),
       solid("wood", "flat", kParkWood.base + 16),
@@ -133,7 +130,7 @@ std::vector<MaterialSpec> parkMaterials() {
   };
 }
 
-const std::set<std::string> kTextured = {"grass", "water", "leaves", "hedge", "sky"};
+const std::set<std::string> kTextured = {"grass", "water", "leaves", "hedge", "sky", "meadow", "woods"};
 
 std::vector<MeshAssignments> parkAssignments(const std::vector<MeshObject>& objects) {
   std::vector<MeshAssignments> out;
@@ -187,6 +184,10 @@ std::vector<CameraPose> parkFlight() {
 }
 
 }  // namespace
+
+std::uint8_t shade(ParkRamp ramp, float t) {
+  return std::uint8_t(ramp.base + std::lround(clamp01(t) * float(ramp.size - 1)));
+}
 
 PaletteColors parkPalette() {
   PaletteColors p;
@@ -246,6 +247,8 @@ void addPark(ContentSet& set) {
   set.addPicture("sky.raw", paint(kParkSkyColumns, kParkSkyRows, [](float u, float v) {
                    return skyTexel(u * 256 / kParkSkyColumns, v * 127 / (kParkSkyRows - 1));
                  }), palette);
+  set.addPicture("woods.raw", woodsTexture(), palette);
+  set.addPicture("meadow.raw", meadowTexture(), palette);
   set.addPicture("water.raw", IndexedImage(32, 32, shade(kParkBlue, 0.5f)), palette);
   set.add("park.mcf", textBytes(mcfText(parkMaterials())));
   const std::vector<MeshObject> models = parkModels();
