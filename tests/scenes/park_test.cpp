@@ -81,6 +81,37 @@ TEST_F(ParkWorld, FlightKeepsTheNozzleInViewWhileTheJetRuns) {
     EXPECT_GT(inView, samples * 9 / 10);
 }
 
+// The jet stands against the sky: while it runs, no corner of the woods round the park comes
+// as high on the screen as the nozzle.
+TEST_F(ParkWorld, TheWoodsStayBelowTheNozzleWhileTheJetRuns) {
+    Path path;
+    ASSERT_EQ(path.load("park1.pth"), 1);
+    Mesh* fountain = world.findMesh("fountain");
+    ASSERT_NE(fountain, nullptr);
+    std::vector<Mesh*> woods;
+    for (const char* name : {"woods1", "woods2", "woods3"}) {
+        woods.push_back(world.findMesh(name));
+        ASSERT_NE(woods.back(), nullptr) << name;
+    }
+    int cornersSeen = 0;
+    for (float t = 0; t < 30; t += 0.25f) {
+        Matrix pose;
+        path.evaluate(t, pose);
+        camera->setLocal(pose);
+        render(*camera);
+        const Vertex& nozzle = fountain->vertices[kFountainNozzle];
+        if (!fountain->inView || !nozzle.projected) continue;
+        for (const Mesh* belt : woods)
+            for (int i = 0; i < belt->vertexCount; i++) {
+                const Vertex& v = belt->vertices[i];
+                if (!v.projected || v.screenX < 0 || v.screenX >= 320) continue;
+                cornersSeen++;
+                EXPECT_GT(v.screenY, nozzle.screenY) << belt->name.get() << " vertex " << i << " at " << t << " s";
+            }
+    }
+    EXPECT_GT(cornersSeen, 0);
+}
+
 int litPixels(const std::string& file) {
     pc::Picture picture;
     EXPECT_TRUE(test::readPng(file, picture));

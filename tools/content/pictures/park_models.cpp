@@ -1,6 +1,6 @@
 // The park's models: the lawn with its plaza ring, the pond with its stone rim, the fountain
 // (a lathe whose top vertex, the nozzle, is vertex 186), trees with clustered crowns, benches
-// and lamps around the plaza, a hedge along the edge and a sky dome with the far tree line.
+// and lamps around the plaza, a hedge along the edge, the woods beyond it and a sky dome.
 #include <cmath>
 #include <numbers>
 

@@ -97,12 +97,13 @@ std::uint8_t leafTexel(float u, float v) {
   return shade(kParkLeaves, t);
 }
 
-// The sky from the zenith (row 0) to 20 degrees below the horizon (row 127), clouds, and the
-// far tree line along the horizon.
+// The sky from the zenith (row 0) to 20 degrees below the horizon (row 127), clouds, and
+// hills in the haze along the horizon, seen above the woods where they are low.
 std::uint8_t skyTexel(float u, float v) {
   const float elevation = 90 - v / 127 * 110;
-  float line = 1.2f + 2.8f * fractalNoise(u / 6, 0.5f, 3, 151, 43) + 1.2f * fractalNoise(u / 1.5f, 3.5f, 2, 157, 171);
-  if (elevation < line) return shade(kParkLeaves, elevation < line - 0.8f ? 0.22f : 0.3f);
+  float line = 0.6f + 2.0f * fractalNoise(u / 10, 0.5f, 3, 151, 25);
+  if (elevation < 0) return shade(kParkLeaves, 0.22f);  // hidden by the meadow
+  if (elevation < line) return shade(kParkSky, 0.04f + 0.04f * (line - elevation));
   float t = 0.95f - 0.8f * std::pow(elevation / 90, 0.6f);
   float cloud = fractalNoise(u / 24, v / 10, 4, 163, 11);
   float amount = smoothstep(0.52f, 0.75f, cloud) * smoothstep(3, 12, elevation) * (1 - smoothstep(45, 70, elevation));

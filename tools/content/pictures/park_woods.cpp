@@ -19,34 +19,35 @@ constexpr int kSegments = 32;  // round the park; a multiple of 4 keeps the lawn
 constexpr int kWoodsColumns = 1024, kWoodsRows = 256;
 
 // A belt: its radius and height, its rows of the texture, how often the strip goes round, the
-// ramp and the run of it that its crowns are shaded over, and whether its trunks show.
-// Its crowns' tops lie between `highest` and `lowest` (shares of its height from the top), and
-// a share `clearings` of its gaps between trees are wide.
+// ramp and the run of it that its crowns are shaded over.
+// Its crowns' tops lie between `highest` and `lowest` (shares of its height from the top), a
+// share `clearings` of its gaps between trees are wide, and its understorey is solid from about
+// `undergrowth` of its height down; between the trunks of an `open` belt the one behind shows.
 struct Belt {
   float radius, height;
   int top, rows, repeats;
   ParkRamp ramp;
   float dark, light;
-  float highest, lowest, clearings;
+  float highest, lowest, clearings, undergrowth;
   bool open;
   std::uint32_t seed;
 };
 const Belt kBelts[] = {
-    {1400, 230, 160, 96, 3, kParkLeaves, 0.04f, 0.75f, 0.08f, 0.5f, 0.2f, true, 401},
-    {2000, 270, 80, 80, 3, kParkLeaves, 0.16f, 0.55f, 0.1f, 0.4f, 0.1f, false, 402},
-    {2900, 360, 0, 80, 4, kParkIron, 0.45f, 1.0f, 0.02f, 0.3f, 0.0f, false, 403},
+    {1400, 200, 160, 96, 3, kParkLeaves, 0.04f, 0.75f, 0.08f, 0.5f, 0.2f, 0.8f, true, 401},
+    {2000, 230, 80, 80, 3, kParkLeaves, 0.16f, 0.55f, 0.1f, 0.4f, 0.1f, 0.6f, false, 402},
+    {2900, 260, 0, 80, 4, kParkIron, 0.45f, 1.0f, 0.02f, 0.3f, 0.0f, 0.4f, false, 403},
 };
 
 // Where a ray from the centre at angle a leaves the lawn's square.
 float lawnEdge(float a) { return kParkHalf / std::max(std::fabs(std::cos(a)), std::fabs(std::sin(a))); }
 
 // The meadow rises from the lawn's edge, more steeply on some sides than on others.
-float meadowHeight(float r, float a) { return std::max(0.0f, r - lawnEdge(a)) * 0.05f * (0.8f + 0.4f * std::sin(3 * a + 1)); }
+float meadowHeight(float r, float a) { return std::max(0.0f, r - lawnEdge(a)) * 0.02f * (0.8f + 0.4f * std::sin(3 * a + 1)); }
 
 // The meadow's rings: the lawn's square, a little beyond it, the belts, and past the last one.
 float ringRadius(int ring, float a) {
   switch (ring) {
-    case 0: return lawnEdge(a);
+    case 0: return lawnEdge(a) - 12;  // under the lawn's edge, so no crack shows between them
     case 1: return lawnEdge(a) * 1.15f;
     case 5: return 3150;
     default: return kBelts[ring - 2].radius;
@@ -56,7 +57,7 @@ constexpr int kRings = 6;
 
 float angleOf(int segment) { return 2 * pi * float(segment) / kSegments; }
 
-Point3 onMeadow(float r, float a) { return {r * std::cos(a), r * std::sin(a), meadowHeight(r, a)}; }
+Point3 onMeadow(float r, float a) { return {r * std::cos(a), r * std::sin(a), meadowHeight(r, a) - 1}; }
 
 Mesh meadow() {
   Mesh m;
@@ -157,8 +158,7 @@ void paintBelt(IndexedImage& image, const Belt& b) {
         }
       // Below the crowns: a dense, dark understorey; in the open belt only low shrubs and
       // trunks, with the belt behind seen between them.
-      const float ground = float(b.rows) * (b.open ? 0.78f + 0.12f * fractalNoise(u / 9, 0.5f, 2, b.seed + 9, kWoodsColumns / 9)
-                                                  : 0.55f + 0.2f * fractalNoise(u / 12, 0.5f, 2, b.seed + 9, kWoodsColumns / 12));
+      const float ground = float(b.rows) * (b.undergrowth + 0.15f * fractalNoise(u / 10, 0.5f, 2, b.seed + 9, kWoodsColumns / 10));
       if (texel == 0 && v > ground) texel = shade(b.ramp, b.dark + (b.light - b.dark) * 0.2f * (0.6f + 0.8f * leaves));
       if (texel == 0 && b.open)
         for (const Crown& c : trees) {
