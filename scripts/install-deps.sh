@@ -2,10 +2,10 @@
 # Installs the Debian packages the build, the tests and the capture need, when they are missing;
 # `web` adds what the browser build and its test need (scripts/web.sh).
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libopenmpt-dev libfreetype-dev fonts-dejavu-core
+packages=(build-essential cmake pkg-config python3 libsdl2-dev libopenmpt-dev libfreetype-dev fonts-dejavu-core
           libpng-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev ffmpeg libassimp-dev assimp-testmodels)
 if [ "${1:-}" = web ]; then
-  packages+=(emscripten chromium python3)
+  packages+=(emscripten chromium)
   command -v npm >/dev/null || packages+=(npm)  # a node from elsewhere brings its own npm
 fi
 missing=()

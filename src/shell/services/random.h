@@ -1,6 +1,6 @@
 #pragma once
-// The program's one random generator and its time-of-day clock. They live in a namespace of
-// their own because the C library already owns these names at global scope.
+// The program's one random generator. It lives in a namespace of its own because the C library
+// already owns the name at global scope.
 #include <cstdint>
 
 namespace demo {
