@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,34 @@ double decibels(double amplitude) { return 20 * std::log10(std::max(amplitude, 1
 
 void putLE(std::ofstream& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.put(static_cast<char>(v >> (8 * i)));
+}
+
+// In-place radix-2 transform; the size is a power of two.
+void fft(std::vector<std::complex<double>>& a) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const std::complex<double> step = std::polar(1.0, -2 * M_PI / static_cast<double>(len));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> w = 1;
+      for (size_t k = 0; k < len / 2; ++k, w *= step) {
+        const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+}
+
+bool controls(const s3m::Event& e) {
+  for (char letter : {'A', 'B', 'C', 'T', 'V'})
+    if (e.command == s3m::command(letter)) return true;
+  return false;
 }
 
 }  // namespace
@@ -87,6 +116,65 @@ double shareAbove(const Rendering& r, double hz, double from, double to) {
     high += v * v;
   }
   return all > 0 ? high / all : 0;
+}
+
+Balance balance(const Rendering& r, double from, double to) {
+  Balance b;
+  const size_t begin = std::min(r.mono.size(), static_cast<size_t>(from * r.rate));
+  const size_t end = std::min(r.mono.size(), static_cast<size_t>(to * r.rate));
+  double peak = 0, sum = 0, squares = 0;
+  for (size_t i = begin; i < end; ++i) {
+    const double v = r.mono[i];
+    peak = std::max(peak, std::fabs(v));
+    sum += v;
+    squares += v * v;
+    b.clipped += std::fabs(v) >= 1.0;
+  }
+  if (end <= begin) return b;
+  b.dc = sum / static_cast<double>(end - begin);
+  b.crestDb = decibels(peak) - decibels(std::sqrt(squares / static_cast<double>(end - begin)));
+  // Welch's method: Hann windows of 4096 samples, half overlapping.
+  constexpr size_t kWindow = 4096;
+  std::vector<double> power(kWindow / 2 + 1);
+  for (size_t at = begin; at + kWindow <= end; at += kWindow / 2) {
+    std::vector<std::complex<double>> frame(kWindow);
+    for (size_t k = 0; k < kWindow; ++k)
+      frame[k] = r.mono[at + k] * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(k) / kWindow));
+    fft(frame);
+    for (size_t k = 0; k < power.size(); ++k) power[k] += std::norm(frame[k]);
+  }
+  std::array<double, 10> octave{};
+  double total = 0, weighted = 0, lowMid = 0, high = 0;
+  for (size_t k = 1; k < power.size(); ++k) {
+    const double hz = static_cast<double>(k) * r.rate / kWindow;
+    total += power[k];
+    weighted += hz * power[k];
+    lowMid += hz >= 200 && hz < 500 ? power[k] : 0;
+    high += hz >= 4000 ? power[k] : 0;
+    for (size_t o = 0; o < octave.size(); ++o)
+      if (hz >= Balance::kOctaves[o] / std::sqrt(2.0) && hz < Balance::kOctaves[o] * std::sqrt(2.0)) octave[o] += power[k];
+  }
+  if (total <= 0) return b;
+  b.centroidHz = weighted / total;
+  b.lowMidShare = lowMid / total;
+  b.highShare = high / total;
+  const double loudest = *std::max_element(octave.begin(), octave.end());
+  for (size_t o = 0; o < octave.size(); ++o) b.octaveDb[o] = 10 * std::log10(std::max(octave[o], 1e-20) / loudest);
+  return b;
+}
+
+s3m::Module soloChannel(const s3m::Module& module, int channel) {
+  s3m::Module solo = module;
+  for (s3m::Pattern& p : solo.patterns)
+    for (auto& row : p.rows)
+      for (int ch = 0; ch < s3m::kMaxChannels; ++ch) {
+        s3m::Event& e = row[static_cast<size_t>(ch)];
+        if (ch == channel) continue;
+        s3m::Event kept;
+        if (controls(e)) kept.command = e.command, kept.info = e.info;
+        e = kept;
+      }
+  return solo;
 }
 
 bool writeWav(const std::string& path, const Rendering& r) {

@@ -2,6 +2,9 @@
 // (mono) and measures levels, so the build and the tests can check what was written.
 #pragma once
 
+#include "s3m_writer.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +35,25 @@ Level measure(const Rendering& r, double from, double to);
 // The share of the rendering's energy between two times that lies above `hz` (a fourth-order
 // high-pass, so a little of what lies just below counts too).
 double shareAbove(const Rendering& r, double hz, double from, double to);
+
+// The spectral and dynamic balance of a stretch, set against what mastered electronic music
+// shows: octave levels falling gently from the bass, little piled up around 200-500 Hz, a real
+// share above 4 kHz, and a crest factor that says how much punch rides over the body.
+struct Balance {
+  static constexpr std::array<double, 10> kOctaves = {31.25, 62.5, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+  std::array<double, 10> octaveDb{};  // energy per octave around each centre, dB under the loudest
+  double centroidHz = 0;
+  double lowMidShare = 0;  // of the energy, 200-500 Hz
+  double highShare = 0;    // of the energy, above 4 kHz
+  double crestDb = 0;      // peak over RMS
+  double dc = 0;           // mean sample value
+  size_t clipped = 0;      // samples at full scale
+};
+Balance balance(const Rendering& r, double from, double to);
+
+// The module with only one channel's notes left, and every channel's speed, tempo, global
+// volume and jump commands, so that it plays that channel alone in the module's own time.
+s3m::Module soloChannel(const s3m::Module& module, int channel);
 
 // 16-bit mono WAV; returns false when the file cannot be written.
 bool writeWav(const std::string& path, const Rendering& r);

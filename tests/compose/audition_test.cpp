@@ -1,0 +1,92 @@
+// The listening aids' measures on signals whose answers are known.
+#include "audition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kRate = 44100;
+
+Rendering signal(double seconds, double (*at)(size_t)) {
+  Rendering r;
+  r.rate = kRate;
+  r.mono.resize(static_cast<size_t>(seconds * kRate));
+  for (size_t i = 0; i < r.mono.size(); ++i) r.mono[i] = static_cast<float>(at(i));
+  return r;
+}
+
+double sine1k(size_t i) { return 0.5 * std::sin(2 * M_PI * 1000 * static_cast<double>(i) / kRate); }
+
+double noise(size_t i) {
+  // A well-mixed hash of the index: white to well within the tolerances below.
+  uint32_t x = static_cast<uint32_t>(i) + 1;
+  x ^= x >> 16, x *= 0x7feb352du, x ^= x >> 15, x *= 0x846ca68bu, x ^= x >> 16;
+  return static_cast<double>(x) / 4294967296.0 - 0.5;
+}
+
+double square(size_t i) { return i / 50 % 2 ? 1.0 : -1.0; }
+
+TEST(Balance, SineSitsInItsOctaveWithTheCrestOfASine) {
+  const Balance b = balance(signal(2, sine1k), 0, 2);
+  EXPECT_EQ(b.octaveDb[5], 0.0);  // the 1 kHz octave
+  for (size_t o : {0u, 1u, 2u, 3u, 7u, 8u, 9u}) EXPECT_LT(b.octaveDb[o], -40) << Balance::kOctaves[o];
+  EXPECT_NEAR(b.centroidHz, 1000, 30);
+  EXPECT_LT(b.lowMidShare, 0.001);
+  EXPECT_LT(b.highShare, 0.001);
+  EXPECT_NEAR(b.crestDb, 3.01, 0.05);
+  EXPECT_NEAR(b.dc, 0, 1e-4);
+  EXPECT_EQ(b.clipped, 0u);
+}
+
+TEST(Balance, WhiteNoiseSpreadsOverTheWholeBand) {
+  const Balance b = balance(signal(2, noise), 0, 2);
+  EXPECT_NEAR(b.highShare, (kRate / 2.0 - 4000) / (kRate / 2.0), 0.03);
+  EXPECT_NEAR(b.lowMidShare, 300 / (kRate / 2.0), 0.005);
+  EXPECT_NEAR(b.centroidHz, kRate / 4.0, 300);
+  // Equal energy per hertz: each octave 3 dB over the one below it.
+  EXPECT_NEAR(b.octaveDb[8] - b.octaveDb[7], 3.0, 0.5);
+}
+
+TEST(Balance, CountsFullScaleSamplesAndOnlyWithinTheStretch) {
+  const Rendering r = signal(1, square);
+  EXPECT_EQ(balance(r, 0.5, 1).clipped, static_cast<size_t>(kRate / 2));
+  EXPECT_NEAR(balance(r, 0, 1).crestDb, 0, 1e-9);
+  EXPECT_EQ(balance(r, 2, 3).clipped, 0u);
+}
+
+// Two channels, the global volume halved and the tempo set from the second one's effect column.
+s3m::Module twoVoices() {
+  s3m::Module m;
+  m.channelPan = {3, 12};
+  std::vector<int8_t> wave(2000);
+  for (size_t i = 0; i < wave.size(); ++i) wave[i] = static_cast<int8_t>(std::lround(100 * std::sin(i * 0.07)));
+  m.instruments.push_back({.name = "tone", .fileName = "", .pcm = wave, .loop = true, .loopStart = 0, .loopEnd = 2000});
+  m.patterns.resize(1);
+  m.patterns[0].at(0, 0) = {.note = s3m::note(4, 0), .instrument = 1, .volume = 40};
+  m.patterns[0].at(0, 1) = {.note = s3m::note(4, 7), .instrument = 1, .volume = 30, .command = s3m::command('V'), .info = 32};
+  m.patterns[0].at(8, 1) = {.command = s3m::command('T'), .info = 180};
+  m.patterns[0].at(16, 1) = {.note = s3m::kNoteCut, .command = s3m::command('C')};
+  m.orders = {0};
+  return m;
+}
+
+TEST(SoloChannel, SolosAddUpToTheMix) {
+  const s3m::Module m = twoVoices();
+  const Rendering mix = renderModule(s3m::writeS3M(m), kRate);
+  const Rendering first = renderModule(s3m::writeS3M(soloChannel(m, 0)), kRate);
+  const Rendering second = renderModule(s3m::writeS3M(soloChannel(m, 1)), kRate);
+  // The second channel's tempo and break commands stay, so every solo lasts as long as the mix.
+  ASSERT_EQ(first.mono.size(), mix.mono.size());
+  ASSERT_EQ(second.mono.size(), mix.mono.size());
+  double worst = 0;
+  for (size_t i = 0; i < mix.mono.size(); ++i)
+    worst = std::max(worst, static_cast<double>(std::fabs(mix.mono[i] - first.mono[i] - second.mono[i])));
+  EXPECT_LT(worst, 1e-4);
+  EXPECT_GT(measure(first, 0, 0.5).rmsDb, -40);
+  EXPECT_EQ(soloChannel(m, 0).patterns[0].at(0, 1).note, s3m::kNoNote);
+  EXPECT_EQ(soloChannel(m, 0).patterns[0].at(0, 1).command, s3m::command('V'));
+}
+
+}  // namespace
