@@ -157,7 +157,8 @@ void carPose(const Path& path, float t, Matrix& pose) {
     identity(b);
     path.evaluate(t, a);
     path.evaluate(t + -1.0f, b);
-    const float heading = std::atan2(a(3, 2) - b(3, 2), a(3, 0) - b(3, 0));
+    // At full precision, stored as a float, like every angle the engine turns by.
+    const float heading = float(std::atan2(double(a(3, 2) - b(3, 2)), double(a(3, 0) - b(3, 0))));
     rotationZ(pose, heading);
     row(pose, 3) = row(a, 3);
     pose(3, 2) = kCarHeight;

@@ -71,6 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"PathAnglesIgnored", {0, 0, 0, 0, 1, 2, 3}, {10, 100, 0, 0, 1, 2, 3}, 5, 0.0f, 50, 0}),
     [](const testing::TestParamInfo<HeadingCase>& info) { return std::string(info.param.name); });
 
+// The heading is an angle like any other: atan2 at full precision, rounded to float once. For a
+// step of 7 along x and 1 along z the C library's float atan2 is one ulp off, which turns the car by as much.
+TEST(CarPose, HeadingIsTakenAtFullPrecision) {
+    Path path;
+    setKeys(path, {{0, 0, 0, 0, 0, 0, 0}, {10, 70, 0, 10, 0, 0, 0}});
+    Matrix pose;
+    carPose(path, 5, pose);
+    const float heading = float(std::atan2(1.0, 7.0));
+    volatile float dz = 1.0f, dx = 7.0f;  // the library's float atan2, not the compiler's folding
+    if (heading == std::atan2(float(dz), float(dx))) GTEST_SKIP() << "this float atan2 is exact here";
+    EXPECT_EQ(pose(0, 0), float(std::cos(double(heading))));
+    EXPECT_EQ(pose(0, 1), float(std::sin(double(heading))));
+}
+
 // Shown times of a path from 2 s to 6 s, on a 70 Hz counter.
 struct Visibility {
     uint32_t elapsed;
