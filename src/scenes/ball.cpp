@@ -98,8 +98,9 @@ void buildSphereMap(int size, uint16_t* map) {
             uint16_t entry = 0;
             const int hp = halfWidth[p], hc = halfWidth[c];
             if (h - hp < c && c < h + hp && h - hc < p && p < h + hc) {
-                const int u = int(std::asin(float(c - (h - hp)) / float(2 * hp)) * 256.0 * 2.0 / kPi);
-                const int v = int(std::asin(float(p - (h - hc)) / float(2 * hc)) * 256.0 * 2.0 / kPi);
+                // The quotient in float, its arcsine at full precision.
+                const int u = int(std::asin(double(float(c - (h - hp)) / float(2 * hp))) * 256.0 * 2.0 / kPi);
+                const int v = int(std::asin(double(float(p - (h - hc)) / float(2 * hc))) * 256.0 * 2.0 / kPi);
                 entry = uint16_t(v * 256 + u);
             }
             map[p * size + c] = entry;

@@ -113,6 +113,20 @@ TEST(BallSphere, MapsTheDiscOntoTheTexture) {
     EXPECT_NEAR(onBall, 3.14159 * 80 * 80, 3.14159 * 80 * 80 * 0.05);
 }
 
+// The arcsine is taken at full precision. On a 914-pixel ball the middle row's column 597 sits at
+// 597 / 914 of its width, where the float arcsine gives u = 115 and the double one 116. Screens
+// give at most 400; the rule is the same at every size.
+TEST(BallSphere, TakesTheArcsineAtFullPrecision) {
+    const int size = 914;
+    std::vector<uint16_t> map(size * size);
+    buildSphereMap(size, map.data());
+    const float across = float(597) / float(size);  // the middle row spans the whole diameter
+    const int u = int(std::asin(double(across)) * 256.0 * 2.0 / 3.141592654);
+    volatile float q = across;  // the library's float arcsine, not the compiler's folding
+    if (u == int(std::asin(float(q)) * 256.0 * 2.0 / 3.141592654)) GTEST_SKIP() << "this float arcsine agrees here";
+    EXPECT_EQ(map[457 * size + 597] % 256, u);
+}
+
 TEST(BallScroll, HoldsUntil5sAndEasesInUntil10s) {
     int sx = 3, sy = 4;
     ballScroll(499, sx, sy);
