@@ -16,6 +16,7 @@
 #include "gfx2d/palette.h"
 #include "render/render.h"
 #include "scenes/park.h"
+#include "scenes/path_clock.h"
 #include "scenes/screen_camera.h"
 #include "scenes/water.h"
 #include "shell/services/keyboard.h"
@@ -84,16 +85,15 @@ void build(City& city) {
 void placeRig(City& city, uint32_t elapsed, uint32_t rate) {
     Matrix pose;
     identity(pose);
-    city.cameraPath.evaluate(float(elapsed) / float(rate), pose);
+    city.cameraPath.evaluate(pathSeconds(elapsed, rate), pose);
     city.rig->setLocal(pose);
 }
 
 // Full colour from the first frame; Space goes on to the park.
 void firstFlight(Screen& screen, City& city) {
     const uint32_t rate = uint32_t(screen.frameRate);
-    const double duration = city.cameraPath.endTime();
     const int start = screen.frameCount;
-    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < duration * rate;) {
+    for (uint32_t elapsed; beforePathEnd(elapsed = elapsedFrames(screen, start), city.cameraPath, rate);) {
         if (drainSceneKeys()) break;
         placeRig(city, elapsed, rate);
         stepChopper(city.chopperPath, *city.chopper, *city.rotor, elapsed, int(rate));
@@ -113,7 +113,7 @@ void secondFlight(Screen& screen, City& city) {
     const double fadeStart = double(rate) * (duration - 2.0);
     const int start = screen.frameCount;
     int level = 0;
-    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < duration * rate;) {
+    for (uint32_t elapsed; beforePathEnd(elapsed = elapsedFrames(screen, start), city.cameraPath, rate);) {
         if (sceneKeys()) break;
         if (level < 256 && elapsed < 5 * rate) {
             level = fadeInLevel(elapsed, screen.frameRate);
@@ -170,7 +170,7 @@ void stepCar(const Path& path, SceneNode& car, uint32_t elapsed, int frameRate) 
     if (at >= rate * (double(path.startTime()) + 1.0) && at <= rate * endOf(path)) {
         car.setEnabled(1);
         Matrix pose;
-        carPose(path, float(elapsed) / float(frameRate), pose);
+        carPose(path, pathSeconds(elapsed, uint32_t(frameRate)), pose);
         car.setLocal(pose);
     } else if (car.isEnabled() && at > rate * endOf(path)) {
         car.setEnabled(0);
@@ -187,7 +187,7 @@ void stepChopper(const Path& path, SceneNode& chopper, SceneNode& rotor, uint32_
         chopper.setEnabled(1);
         Matrix m;
         identity(m);
-        path.evaluate(float(elapsed) / float(frameRate), m);
+        path.evaluate(pathSeconds(elapsed, uint32_t(frameRate)), m);
         Matrix inverse;
         rigidInverse(inverse, m);
         chopper.setLocal(inverse);

@@ -17,6 +17,7 @@
 #include "gfx2d/text_overlay.h"
 #include "pack/pack_file.h"
 #include "render/render.h"
+#include "scenes/path_clock.h"
 #include "scenes/screen_camera.h"
 #include "shell/services/keyboard.h"
 #include "shell/services/random.h"
@@ -164,22 +165,20 @@ void hallScene(Screen& screen) {
     presentScreen(screen);
     Path path;
     path.load("dunhall.pth");
-    // Without keys the flight has no length and the scene ends at once.
-    const float duration = path.endTime();
 
     const uint32_t rate = uint32_t(screen.frameRate);
     Matrix pose;
     identity(pose);
     const int start = screen.frameCount;
     int level = 0;
-    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < double(duration * float(rate));) {
+    // Without keys the flight has no length and the scene ends at once.
+    for (uint32_t elapsed; beforePathEnd(elapsed = elapsedFrames(screen, start), path, rate);) {
         if (sceneKeys()) break;
         if (level < 256) {
-            uint32_t up = elapsed * 128 / rate;
-            level = up > 256 ? 256 : int(up);
+            level = fadeInLevel(elapsed, screen.frameRate, 128);
             fadePalette(screen, palette, level, work);
         }
-        path.evaluate(float(elapsed) / float(rate), pose);
+        path.evaluate(pathSeconds(elapsed, rate), pose);
         camera->setLocal(pose);
         clearScreen(screen);
         render(*camera);

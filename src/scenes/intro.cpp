@@ -19,6 +19,7 @@
 #include "gfx2d/text_overlay.h"
 #include "render/render.h"
 #include "scenes/glow_field.h"
+#include "scenes/path_clock.h"
 #include "scenes/screen_camera.h"
 #include "scenes/tile_image.h"
 #include "shell/services/keyboard.h"
@@ -147,9 +148,9 @@ bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette,
     // Shuttle flight with the captions.
     Matrix pose;
     start = screen.frameCount;
-    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < double(shuttlePath.endTime() * float(rate));) {
+    for (uint32_t elapsed; beforePathEnd(elapsed = elapsedFrames(screen, start), shuttlePath, rate);) {
         if (sceneKeys()) return false;
-        shuttlePath.evaluate(float(elapsed) / float(rate), pose);
+        shuttlePath.evaluate(pathSeconds(elapsed, rate), pose);
         camera.setLocal(pose);
         tileBackground(screen, tile);
         render(camera);
@@ -170,17 +171,16 @@ bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette,
     station->setEnabled(1);
 
     // Station flight, black one second before its path ends.
-    const float duration = stationPath.endTime();
+    const double fadeStart = rate * (double(stationPath.endTime()) - 2.0);
     start = screen.frameCount;
     level = 256;
-    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < double(duration * float(rate));) {
+    for (uint32_t elapsed; beforePathEnd(elapsed = elapsedFrames(screen, start), stationPath, rate);) {
         if (sceneKeys()) return false;
-        if (level > 0 && elapsed > rate * (duration - 2.0)) {
-            int down = int(256.0 - (elapsed - rate * (duration - 2.0)) * 256.0 / rate);
-            level = down < 0 ? 0 : down;
+        if (level > 0 && elapsed > fadeStart) {
+            level = pathFadeOutLevel(elapsed, fadeStart, 256.0, rate);
             fadePalette(screen, palette, level, work);
         }
-        stationPath.evaluate(float(elapsed) / float(rate), pose);
+        stationPath.evaluate(pathSeconds(elapsed, rate), pose);
         camera.setLocal(pose);
         tileBackground(screen, tile);
         render(camera);

@@ -1,7 +1,5 @@
 #include "scenes/park.h"
 
-#include <algorithm>
-
 #include "engine/camera.h"
 #include "engine/light.h"
 #include "engine/material.h"
@@ -16,6 +14,7 @@
 #include "render/render.h"
 #include "scenes/ball.h"
 #include "scenes/fountain.h"
+#include "scenes/path_clock.h"
 #include "scenes/screen_camera.h"
 #include "scenes/water.h"
 #include "shell/services/keyboard.h"
@@ -50,24 +49,23 @@ void flyThrough(Screen& screen, World& world, Camera& camera, const Path& path, 
     Fountain jet;
     bool fountainActive = false;
     const uint32_t rate = uint32_t(screen.frameRate);
-    // A path without keys has no flight.
-    const double duration = path.endTime();
+    // The fade-out starts three seconds before the path ends.
+    const double fadeStart = double(rate) * (double(path.endTime()) - 3.0);
     Matrix pose;
     identity(pose);
     const int start = screen.frameCount;
     int level = 0;
-    for (uint32_t elapsed; double(elapsed = elapsedFrames(screen, start)) < duration * rate;) {
+    for (uint32_t elapsed; beforePathEnd(elapsed = elapsedFrames(screen, start), path, rate);) {
         if (drainSceneKeys()) break;
         if (level < 256 && elapsed < 10 * rate) {
-            level = int(std::min<uint32_t>(256, elapsed * 128 / rate));
+            level = fadeInLevel(elapsed, screen.frameRate, 128);
             fadePalette(screen, palette, level, work);
         }
-        const double fadeStart = double(rate) * (duration - 3.0);
         if (level > 0 && double(elapsed) > fadeStart) {
             level = pathFadeOutLevel(elapsed, fadeStart, 128.0, rate);
             fadePalette(screen, palette, level, work);
         }
-        path.evaluate(float(elapsed) / float(rate), pose);
+        path.evaluate(pathSeconds(elapsed, rate), pose);
         camera.setLocal(pose);
         clearScreen(screen);
         updateWater(water);

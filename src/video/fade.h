@@ -9,9 +9,10 @@ struct Screen;
 // `work` = `source` x level >> 8 (level 0 black .. 256 full), then uploaded with setPalette.
 void fadePalette(Screen& screen, const Palette& source, int level, Palette& work);
 
-// elapsed x 256 / frameRate, at most 256: black at frame 0, full colour one second later.
-inline int fadeInLevel(uint32_t elapsed, int frameRate) {
-    uint32_t level = elapsed * 256 / uint32_t(frameRate);
+// elapsed x perSecond / frameRate, at most 256: black at frame 0, full colour one second later
+// (two seconds at a perSecond of 128).
+inline int fadeInLevel(uint32_t elapsed, int frameRate, uint32_t perSecond = 256) {
+    uint32_t level = elapsed * perSecond / uint32_t(frameRate);
     return level > 256 ? 256 : int(level);
 }
 

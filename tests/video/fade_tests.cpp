@@ -53,4 +53,12 @@ TEST(FadeLevels, OneSecondInAndOut) {
     EXPECT_EQ(fadeOutLevel(900, 100, 70), 0);
 }
 
+// The park's and the hall's fade-in climbs 128 a second: full colour after two.
+TEST(FadeLevels, TwoSecondsInAtHalfTheRate) {
+    EXPECT_EQ(fadeInLevel(35, 70, 128), 64);
+    EXPECT_EQ(fadeInLevel(139, 70, 128), 254);
+    EXPECT_EQ(fadeInLevel(140, 70, 128), 256);
+    EXPECT_EQ(fadeInLevel(7000, 70, 128), 256);
+}
+
 }  // namespace
