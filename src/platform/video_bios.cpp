@@ -31,7 +31,12 @@ void setAx(RealModeRegisters& regs, uint16_t value) { regs.eax = (regs.eax & 0xF
 uint8_t high(uint32_t reg) { return uint8_t(reg >> 8); }
 uint8_t low(uint32_t reg) { return uint8_t(reg); }
 
-uint8_t* blockAt(const RealModeRegisters& regs) { return physical(uint32_t(regs.es) * 16 + uint16_t(regs.edi)); }
+// The caller's block at ES:DI when `size` bytes fit in memory from there, else null: ES:DI reaches
+// up to 10FFEFh, a block there would run past the end, and the call is refused instead.
+uint8_t* blockAt(const RealModeRegisters& regs, size_t size) {
+    uint32_t linear = uint32_t(regs.es) * 16 + uint16_t(regs.edi);
+    return linear + size <= kMemorySize ? physical(linear) : nullptr;
+}
 
 // Copies `text` with its terminator to seg:offset; returns the offset just past it.
 uint16_t putString(uint16_t segment, uint16_t offset, const char* text) {
@@ -54,8 +59,12 @@ uint16_t putModeList(uint16_t segment, uint16_t offset, const VideoCard& card) {
 // strings inside the block (reserved and OEM areas); otherwise it fills 256 bytes that point
 // into its own data area.
 void controllerInfo(RealModeRegisters& regs, const VideoCard& card) {
-    uint8_t* block = blockAt(regs);
-    bool full = card.vbeVersion >= 0x0200 && std::memcmp(block, "VBE2", 4) == 0;
+    uint8_t* block = blockAt(regs, offsetof(VbeInfoBlock, oemData));
+    bool full = block && card.vbeVersion >= 0x0200 && std::memcmp(block, "VBE2", 4) == 0;
+    if (!block || (full && !blockAt(regs, sizeof(VbeInfoBlock)))) {
+        setAx(regs, kVbeFailed);
+        return;
+    }
     std::memset(block, 0, full ? sizeof(VbeInfoBlock) : offsetof(VbeInfoBlock, oemData));
     VbeInfoBlock info = {};
     std::memcpy(info.signature, "VESA", 4);
@@ -95,7 +104,8 @@ const VideoMode* findMode(const VideoCard& card, uint16_t number) {
 // 4F01h: the mode information block.
 void modeInfo(RealModeRegisters& regs, const VideoCard& card) {
     const VideoMode* mode = findMode(card, uint16_t(regs.ecx) & kModeNumberBits);
-    if (!mode) {
+    uint8_t* block = blockAt(regs, sizeof(ModeInfoBlock));
+    if (!mode || !block) {
         setAx(regs, kVbeFailed);
         return;
     }
@@ -131,7 +141,7 @@ void modeInfo(RealModeRegisters& regs, const VideoCard& card) {
         info.green = {6, 5};
         info.blue = {5, 0};
     }
-    std::memcpy(blockAt(regs), &info, sizeof info);
+    std::memcpy(block, &info, sizeof info);
     setAx(regs, kVbeOk);
 }
 

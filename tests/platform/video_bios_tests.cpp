@@ -137,6 +137,31 @@ TEST(ModeInfo, FieldsAtStandardOffsets) {
     EXPECT_EQ(test::videoBios(pc::kVbeModeInfo, 0, 0x1FF, 0, kBlockSegment, 0).ax(), pc::kVbeFailed) << "unlisted mode";
 }
 
+// ES:DI reaches past the end of memory (FFFF:FFFF is 10FFEFh); a block that would not fit is
+// refused and nothing is written.
+TEST(InfoBlocks, RefusedWhereTheyWouldRunPastTheEndOfMemory) {
+    powerUp("default");
+    struct Case {
+        uint16_t function, di;
+        bool vbe2;
+    };
+    const Case cases[] = {
+        {pc::kVbeControllerInfo, 0xFF00, true},   // 512 bytes do not fit, 256 would
+        {pc::kVbeControllerInfo, 0xFFF0, false},  // not even 256
+        {pc::kVbeModeInfo, 0xFFF0, false},
+    };
+    for (const Case& c : cases) {
+        const uint32_t linear = 0xFFFFu * 16 + c.di;
+        const size_t room = pc::kMemorySize - linear;
+        std::memset(pc::physical(linear), 0xAA, room);
+        if (c.vbe2) std::memcpy(pc::physical(linear), "VBE2", 4);
+        EXPECT_EQ(test::videoBios(c.function, 0, 0x101, 0, 0xFFFF, c.di).ax(), pc::kVbeFailed) << c.function << " at " << c.di;
+        EXPECT_EQ(pc::physical(linear)[c.vbe2 ? 4 : 0], 0xAA) << "written before refusing";
+    }
+    // Where the block fits, the same calls succeed.
+    EXPECT_EQ(test::videoBios(pc::kVbeModeInfo, 0, 0x101, 0, 0xFFFF, 0xFF00).ax(), pc::kVbeOk);
+}
+
 TEST(SetMode, ListedModesSetAndFailingCardRefuses) {
     powerUp("default");
     EXPECT_EQ(test::videoBios(pc::kVbeSetMode, 0x103).ax(), pc::kVbeOk);
