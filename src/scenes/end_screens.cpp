@@ -6,7 +6,6 @@
 
 #include "gfx2d/font.h"
 #include "gfx2d/palette.h"
-#include "gfx2d/palette_fade.h"
 #include "gfx2d/picture.h"
 #include "gfx2d/text_overlay.h"
 #include "pack/pack_file.h"
@@ -43,8 +42,7 @@ void closingPicture(Screen& screen, Palette& work) {
     Palette palette;
     palette.load("endscr.bpl");
     placePicture(screen, picture);
-    fillPalette(work, 0);
-    setPalette(screen, work);
+    setSolidPalette(screen, work, 0);
     presentScreen(screen);
 
     const uint32_t rate = uint32_t(screen.frameRate);

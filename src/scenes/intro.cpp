@@ -14,7 +14,6 @@
 #include "engine/world.h"
 #include "gfx2d/font.h"
 #include "gfx2d/palette.h"
-#include "gfx2d/palette_fade.h"
 #include "gfx2d/picture.h"
 #include "gfx2d/text_overlay.h"
 #include "render/render.h"
@@ -44,12 +43,6 @@ struct Caption {
                        bitmap.get(), screen);
     }
 };
-
-// The work palette all black, uploaded.
-void blackPalette(Screen& screen, Palette& work) {
-    fillPalette(work, 0);
-    setPalette(screen, work);
-}
 
 // The logo centred, each pixel looked up in the colour-map row of its glow byte. Pixels that
 // would fall off the screen are left out.
@@ -130,7 +123,7 @@ bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette,
     buildWhitenTable(palette);
     Caption caption;
     caption.set("Presents");
-    blackPalette(screen, work);
+    setSolidPalette(screen, work, 0);
     tileBackground(screen, tile);
     presentScreen(screen);
 
@@ -186,7 +179,7 @@ bool spacePhases(Screen& screen, World& world, Camera& camera, Palette& palette,
         render(camera);
         presentScreen(screen);
     }
-    blackPalette(screen, work);
+    setSolidPalette(screen, work, 0);
     palette.load("vantopic.bpl");
     delete station;
     return true;

@@ -10,7 +10,6 @@
 #include "engine/reader_3ds.h"
 #include "engine/world.h"
 #include "gfx2d/palette.h"
-#include "gfx2d/palette_fade.h"
 #include "render/render.h"
 #include "scenes/ball.h"
 #include "scenes/fountain.h"
@@ -93,8 +92,7 @@ void parkScene(Screen& screen) {
     Camera* camera = newScreenCamera(world, nullptr, screen);
     Palette palette;
     Palette work(256);
-    fillPalette(work, 0);
-    setPalette(screen, work);
+    setSolidPalette(screen, work, 0);
     palette.load("park.bpl");
     buildPark(world);
     Path path;

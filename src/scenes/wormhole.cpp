@@ -44,8 +44,7 @@ struct Wormhole {
           camera(newScreenCamera(world, nullptr, s)),
           tube(new Mesh(&world, nullptr, nullptr)),
           light(new Light(&world, nullptr, nullptr, kPointLight)) {
-        fillPalette(work, 0);
-        setPalette(screen, work);
+        setSolidPalette(screen, work, 0);
         loadMaterials(&world, "wormhole.mcf");
         world.ambient = 0.1f;
         picture.load("wormhole.bpl");
@@ -78,10 +77,6 @@ struct Wormhole {
         level = next;
     }
 
-    void flashWhite() {
-        fillPalette(work, 255);
-        setPalette(screen, work);
-    }
 
     // The light stays on the axis, 400 units ahead of the camera.
     void endFrame() {
@@ -112,7 +107,7 @@ bool approach(Wormhole& w) {
 bool endlessTube(Wormhole& w) {
     setTubeMaterial(*w.tube, w.world.findMaterial("WORMHOLE2"));
     w.level = 0;
-    w.flashWhite();
+    setSolidPalette(w.screen, w.work, 255);
     w.rings = {2000.0f, 0};
     w.restart();
     identity(w.ml);
@@ -137,7 +132,7 @@ bool morph(Wormhole& w) {
 
 // A white flash, the corridor's surfaces, then the swaying flight to its end at 22 s.
 bool corridor(Wormhole& w) {
-    w.flashWhite();
+    setSolidPalette(w.screen, w.work, 255);
     dressCorridor(*w.tube, w.world.findMaterial("TUNNEL_CEILING"), w.world.findMaterial("TUNNEL_WALL"),
                   w.world.findMaterial("TUNNEL_FLOOR"));
     CameraSway sway;

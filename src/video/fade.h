@@ -9,6 +9,10 @@ struct Screen;
 // `work` = `source` x level >> 8 (level 0 black .. 256 full), then uploaded with setPalette.
 void fadePalette(Screen& screen, const Palette& source, int level, Palette& work);
 
+// Every component of `work` becomes `value` (0 black, 255 white), then uploaded: the start of a
+// fade from black and the white flashes.
+void setSolidPalette(Screen& screen, Palette& work, uint8_t value);
+
 // elapsed x perSecond / frameRate, at most 256: black at frame 0, full colour one second later
 // (two seconds at a perSecond of 128).
 inline int fadeInLevel(uint32_t elapsed, int frameRate, uint32_t perSecond = 256) {
