@@ -10,6 +10,7 @@
 #include "engine/mesh_elements.h"
 #include "render/fillers.h"
 #include "render/fixed_point.h"
+#include "render/row_bands.h"
 #include "render/row_coverage.h"
 #include "render/worker_pool.h"
 
@@ -18,15 +19,16 @@ namespace {
 constexpr float keyRange = 65535.0f;
 constexpr int keyBits = 16;
 
-// Kept between frames so that a frame allocates nothing once the largest world has been seen.
-constexpr int kBands = 8;
+// Bands per thread of the pool: more bands than threads even out a thread that starts late or
+// a band whose cost was misjudged.
+constexpr int kBandsPerThread = 2;
 
+// Kept between frames so that a frame allocates nothing once the largest world has been seen.
 struct DepthScratch {
     std::vector<DepthEntry> entries;
     std::vector<DepthEntry> spare;
-    std::vector<FaceFill> gathered;  // the batches' fills, in collection order
-    std::vector<FaceFill> fills;     // the sorted entries that draw something, far to near
-    RowCoverage coverage[kBands];
+    std::vector<int> cut;               // the bands' first rows
+    std::vector<RowCoverage> coverage;  // one per band
 };
 
 DepthScratch& scratch() {
@@ -91,53 +93,47 @@ void gatherFaces(const Mesh& mesh, FaceBatch& batch) {
     batch.fills.clear();
     if (!mesh.inView) return;
     for (int i = 0; i < mesh.faceCount; ++i) {
-        Face& face = mesh.faces[i];
+        const Face& face = mesh.faces[i];
         if (!face.visible) continue;
         const Vec3& c = face.viewCentroid;
-        batch.entries.push_back({&face, c.x * c.x + c.y * c.y + c.z * c.z, 0});
         const int y0 = face.v[0]->screenY, y1 = face.v[1]->screenY, y2 = face.v[2]->screenY;
         const int x0 = face.v[0]->screenX, x1 = face.v[1]->screenX, x2 = face.v[2]->screenX;
-        batch.fills.push_back({&face, fillerFor(face.material), std::min({y0, y1, y2}), std::max({y0, y1, y2}),
-                               std::min({x0, x1, x2}) + 1, std::max({x0, x1, x2})});
+        batch.entries.push_back({nullptr, c.x * c.x + c.y * c.y + c.z * c.z, 0,
+                                 {std::min({y0, y1, y2}), std::max({y0, y1, y2}), std::min({x0, x1, x2}) + 1,
+                                  std::max({x0, x1, x2})}});
+        batch.fills.push_back({fillerFor(face.material), fillFaceOf(face)});
+    }
+    // The fills no longer move.
+    for (size_t i = 0; i < batch.entries.size(); ++i) {
+        if (batch.fills[i].fill) batch.entries[i].fill = &batch.fills[i];
     }
 }
 
 void drawFaces(Camera& camera, const FaceBatch* batches, int count) {
     DepthScratch& buffers = scratch();
     std::vector<DepthEntry>& entries = buffers.entries;
-    std::vector<FaceFill>& gathered = buffers.gathered;
     entries.clear();
-    gathered.clear();
-    for (int b = 0; b < count; ++b) {
-        const FaceBatch& batch = batches[b];
-        for (DepthEntry entry : batch.entries) {
-            entry.fill = static_cast<int32_t>(entries.size());
-            entries.push_back(entry);
-        }
-        gathered.insert(gathered.end(), batch.fills.begin(), batch.fills.end());
-    }
+    for (int b = 0; b < count; ++b) entries.insert(entries.end(), batches[b].entries.begin(), batches[b].entries.end());
     const int total = static_cast<int>(entries.size());
     if (total == 0) return;
     quantizeDepths(entries.data(), total);
     if (buffers.spare.size() < entries.size()) buffers.spare.resize(entries.size());
     const DepthEntry* sorted = sortByKey(entries.data(), buffers.spare.data(), total);
-    std::vector<FaceFill>& fills = buffers.fills;
-    fills.clear();
-    for (int i = 0; i < total; ++i) {
-        const FaceFill& fill = gathered[size_t(sorted[i].fill)];
-        if (fill.fill) fills.push_back(fill);
-    }
     // Near to far, each face filling only what nearer ones left open: the pixels the far-to-near
     // order gives, without drawing what it would paint over. Bands of rows fill side by side.
-    runJobs(kBands, [&](int band) {
-        RowCoverage& coverage = buffers.coverage[band];
-        const int firstRow = camera.height * band / kBands;
-        const int endRow = camera.height * (band + 1) / kBands;
+    const int bands = poolThreads() * kBandsPerThread;
+    cutRows(sorted, total, camera.width, camera.height, bands, buffers.cut);
+    if (buffers.coverage.size() < size_t(bands)) buffers.coverage.resize(size_t(bands));
+    runJobs(bands, [&](int band) {
+        RowCoverage& coverage = buffers.coverage[size_t(band)];
+        const int firstRow = buffers.cut[size_t(band)];
+        const int endRow = buffers.cut[size_t(band) + 1];
         coverage.reset(camera.width, firstRow, endRow);
-        for (auto f = fills.rbegin(); f != fills.rend() && !coverage.allFull(); ++f) {
-            if (f->bottom < firstRow || f->top >= endRow) continue;
-            if (coverage.covers(f->top, f->bottom, f->left, f->right)) continue;  // hidden in this band
-            f->fill(*f->face, camera, &coverage);
+        for (int i = total - 1; i >= 0 && !coverage.allFull(); --i) {
+            const DepthEntry& e = sorted[i];
+            if (!e.fill || e.box.bottom < firstRow || e.box.top >= endRow) continue;
+            if (coverage.covers(e.box.top, e.box.bottom, e.box.left, e.box.right)) continue;  // hidden in this band
+            e.fill->fill(e.fill->face, camera, &coverage);
         }
     });
 }

@@ -3,37 +3,42 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/fillers.h"
+
 class RowCoverage;
 struct Camera;
-struct Face;
 struct Mesh;
 
-struct DepthEntry {
-    Face* face;
-    float depth;  // squared distance of the face's viewCentroid from the camera
-    int32_t key;  // depth quantised to 0..65535 over the frame's range
-    int32_t fill = 0;  // the face's FaceFill among the frame's
+using Filler = void (*)(const FillFace&, const Camera&, RowCoverage*);
+
+// A face made ready to fill: its filler and what that reads of it.
+struct FaceFill {
+    Filler fill;
+    FillFace face;
 };
 
-using Filler = void (*)(const Face&, const Camera&, RowCoverage*);
-
-// A face's filler (null: its material draws nothing) and the box of pixels it can touch: its
-// corners' rows, and the columns right of its leftmost corner up to its rightmost (edges run
-// between the corners, and spans start right of the left edge).
-struct FaceFill {
-    const Face* face;
-    Filler fill;
+// The box of pixels a face can touch: its corners' rows, and the columns right of its leftmost
+// corner up to its rightmost (edges run between the corners, and spans start right of the left
+// edge).
+struct FaceBox {
     int top;
     int bottom;
     int left;
     int right;
 };
 
+struct DepthEntry {
+    const FaceFill* fill;  // null: the face's material draws nothing
+    float depth;           // squared distance of the face's viewCentroid from the camera
+    int32_t key;           // depth quantised to 0..65535 over the frame's range
+    FaceBox box{};
+};
+
 // One mesh's faces that survived projection, in array order, gathered while its data is at hand
 // (right after its projection, on whichever thread did that).
 struct FaceBatch {
-    std::vector<DepthEntry> entries;
-    std::vector<FaceFill> fills;  // one per entry
+    std::vector<DepthEntry> entries;  // their fills point into `fills`
+    std::vector<FaceFill> fills;
 };
 
 // Replaces batch's contents with the mesh's visible faces (none when the mesh is not in view).

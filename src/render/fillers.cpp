@@ -22,17 +22,15 @@ FillTarget targetOf(const Camera& camera, RowCoverage* coverage) {
     return {camera.buffer, camera.width, camera.height, camera.pitch, coverage};
 }
 
-ScreenPoint positionOf(const Face& face, int k) { return {face.v[k]->screenX, face.v[k]->screenY}; }
-
 int scaledLight(float light, double scale, int base = 0) { return truncToFixedRange(scale * light + base); }
 
 // Light values outside 0..1 would address rows the table does not have; they get the nearest one.
 int rowOf(int level) { return std::clamp(level, 0, brightestRow); }
 
 template <int N, class CornerValue>
-std::array<FillCorner<N>, 3> cornersOf(const Face& face, CornerValue value) {
+std::array<FillCorner<N>, 3> cornersOf(const FillFace& face, CornerValue value) {
     std::array<FillCorner<N>, 3> corner;
-    for (int k = 0; k < 3; ++k) corner[k] = {positionOf(face, k), value(k)};
+    for (int k = 0; k < 3; ++k) corner[k] = {face.position[k], value(k)};
     return corner;
 }
 
@@ -95,20 +93,30 @@ bool makeSampler(const Material& material, TextureSampler& sampler) {
     return true;
 }
 
-std::array<int32_t, 2> textureCoordinates(const Face& face, int k) { return {face.uv[k].u, face.uv[k].v}; }
+std::array<int32_t, 2> textureCoordinates(const FillFace& face, int k) { return {face.uv[k].u, face.uv[k].v}; }
 
 }  // namespace
 
-void fillFlat(const Face& face, const Camera& camera, RowCoverage* coverage) {
+FillFace fillFaceOf(const Face& face) {
+    FillFace fill{face.material, {}, {}, {}};
+    for (int k = 0; k < 3; ++k) {
+        fill.position[k] = {face.v[k]->screenX, face.v[k]->screenY};
+        fill.light[k] = face.n[k] ? face.n[k]->light : 0.0f;
+        fill.uv[k] = face.uv[k];
+    }
+    return fill;
+}
+
+void fillFlat(const FillFace& face, const Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     int color;
     if (material.shadingModel == kNoShading) {
         color = material.colorMap ? material.baseColor : material.baseColor + brightestRow;
     } else if (!material.colorMap) {
-        color = scaledLight(face.n[0]->light, rowScale, material.baseColor);
+        color = scaledLight(face.light[0], rowScale, material.baseColor);
     } else {
         color = material.colorMap
-                    ->table[rowOf(scaledLight(face.n[0]->light, rowScale))][material.baseColor & 255];
+                    ->table[rowOf(scaledLight(face.light[0], rowScale))][material.baseColor & 255];
     }
     const uint8_t pixel = static_cast<uint8_t>(color);
     scanConvert<0>(targetOf(camera, coverage), cornersOf<0>(face, [](int) { return std::array<int32_t, 0>{}; }),
@@ -117,10 +125,10 @@ void fillFlat(const Face& face, const Camera& camera, RowCoverage* coverage) {
                    });
 }
 
-void fillGouraudSlide(const Face& face, const Camera& camera, RowCoverage* coverage) {
+void fillGouraudSlide(const FillFace& face, const Camera& camera, RowCoverage* coverage) {
     const int base = face.material->baseColor;
     const auto corner = cornersOf<1>(
-        face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.n[k]->light, slideScale, base)}; });
+        face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.light[k], slideScale, base)}; });
     scanConvert<1>(targetOf(camera, coverage), corner,
                    [](uint8_t* row, int xl, int xr, Interpolants<1> c, const Interpolants<1>& gradient) {
                        for (int x = xl; x <= xr; ++x, c[0] += gradient[0])
@@ -128,12 +136,12 @@ void fillGouraudSlide(const Face& face, const Camera& camera, RowCoverage* cover
                    });
 }
 
-void fillGouraudColorMap(const Face& face, const Camera& camera, RowCoverage* coverage) {
+void fillGouraudColorMap(const FillFace& face, const Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     uint8_t ramp[brightestRow + 1];
     for (int r = 0; r <= brightestRow; ++r) ramp[r] = material.colorMap->table[r][material.baseColor & 255];
     const auto corner = cornersOf<1>(
-        face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.n[k]->light, rowScale)}; });
+        face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.light[k], rowScale)}; });
     scanConvert<1>(targetOf(camera, coverage), corner,
                    [&ramp](uint8_t* row, int xl, int xr, Interpolants<1> c, const Interpolants<1>& gradient) {
                        for (int x = xl; x <= xr; ++x, c[0] += gradient[0]) row[x] = ramp[(c[0] >> 8) & 31];
@@ -143,7 +151,7 @@ void fillGouraudColorMap(const Face& face, const Camera& camera, RowCoverage* co
 namespace {
 
 template <class Sampler>
-void walkTextureFlat(const FillTarget& target, const Face& face, const Sampler& texture, const uint8_t* shade) {
+void walkTextureFlat(const FillTarget& target, const FillFace& face, const Sampler& texture, const uint8_t* shade) {
     scanConvert<2>(
         target, cornersOf<2>(face, [&](int k) { return textureCoordinates(face, k); }),
         [&](uint8_t* row, int xl, int xr, const Interpolants<2>& start, const Interpolants<2>& gradient) {
@@ -156,7 +164,7 @@ void walkTextureFlat(const FillTarget& target, const Face& face, const Sampler& 
 
 // Texel 0 leaves the pixel alone; the runs of pixels written are reported to `claim`.
 template <class Sampler>
-void walkTransparentTextureFlat(const FillTarget& target, const Face& face, const Sampler& texture,
+void walkTransparentTextureFlat(const FillTarget& target, const FillFace& face, const Sampler& texture,
                                 const uint8_t* shade) {
     scanConvert<2, ClaimMode::written>(
         target, cornersOf<2>(face, [&](int k) { return textureCoordinates(face, k); }),
@@ -182,12 +190,12 @@ void walkTransparentTextureFlat(const FillTarget& target, const Face& face, cons
 
 }  // namespace
 
-void fillTextureFlat(const Face& face, const Camera& camera, RowCoverage* coverage) {
+void fillTextureFlat(const FillFace& face, const Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     TextureSampler texture;
     if (!makeSampler(material, texture)) return;
     const int row =
-        material.shadingModel != kNoShading ? rowOf(scaledLight(face.n[0]->light, rowScale)) : brightestRow;
+        material.shadingModel != kNoShading ? rowOf(scaledLight(face.light[0], rowScale)) : brightestRow;
     const uint8_t* shade = material.colorMap->table[row];
     withSampler(texture, [&](const auto& sampler) {
         if (material.transparent) {
@@ -252,13 +260,13 @@ bool lightStaysOnRows(int xl, int xr, uint32_t start, uint32_t gradient) {
 
 }  // namespace
 
-void fillTextureGouraud(const Face& face, const Camera& camera, RowCoverage* coverage) {
+void fillTextureGouraud(const FillFace& face, const Camera& camera, RowCoverage* coverage) {
     const Material& material = *face.material;
     TextureSampler texture;
     if (!makeSampler(material, texture)) return;
     const auto& table = material.colorMap->table;
     const auto corner = cornersOf<3>(face, [&](int k) {
-        return std::array<int32_t, 3>{scaledLight(face.n[k]->light, rowScale), face.uv[k].u, face.uv[k].v};
+        return std::array<int32_t, 3>{scaledLight(face.light[k], rowScale), face.uv[k].u, face.uv[k].v};
     });
     withSampler(texture, [&](const auto& sampler) {
         scanConvert<3>(

@@ -30,6 +30,8 @@ public:
         for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { serve(); });
     }
 
+    int threads() const { return int(threads_.size()) + 1; }
+
     void run(int count, const std::function<void(int)>& job) {
         // A forked child (a test's death check, say) has none of the parent's threads.
         if (threads_.empty() || count <= 1 || getpid() != owner_) {
@@ -97,9 +99,13 @@ private:
     std::atomic<int> finished_{0};
 };
 
+WorkerPool& pool() {
+    static WorkerPool& made = *new WorkerPool;
+    return made;
+}
+
 }  // namespace
 
-void runJobs(int count, const std::function<void(int job)>& job) {
-    static WorkerPool& pool = *new WorkerPool;
-    pool.run(count, job);
-}
+void runJobs(int count, const std::function<void(int job)>& job) { pool().run(count, job); }
+
+int poolThreads() { return pool().threads(); }

@@ -7,3 +7,6 @@
 // Runs job(i) once for every i in 0..count - 1, spread over the pool and the calling thread;
 // returns when all have finished. Not reentrant: one caller at a time.
 void runJobs(int count, const std::function<void(int job)>& job);
+
+// How many threads run a round's jobs, the caller included (1 without threads).
+int poolThreads();

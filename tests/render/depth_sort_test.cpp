@@ -15,9 +15,9 @@
 
 namespace {
 
-// Faces are only tags here: entry i carries &tags[i].
+// Fills are only tags here: entry i carries &tags[i].
 struct Entries {
-    Face tags[8];
+    FaceFill tags[8];
     std::vector<DepthEntry> entries;
 
     explicit Entries(const std::vector<int>& keys) {
@@ -27,7 +27,7 @@ struct Entries {
         std::vector<DepthEntry> spare(entries.size());
         DepthEntry* sorted = sortByKey(entries.data(), spare.data(), int(entries.size()));
         std::vector<int> out;
-        for (size_t i = 0; i < entries.size(); ++i) out.push_back(int(sorted[i].face - tags));
+        for (size_t i = 0; i < entries.size(); ++i) out.push_back(int(sorted[i].fill - tags));
         return out;
     }
 };
@@ -219,13 +219,16 @@ TEST(DepthSort, NearToFarFillingPaintsAsFarToNear) {
     }
     render(*scene.camera);
 
+    std::vector<FaceFill> fills;
     std::vector<DepthEntry> entries;
     for (ListEntry<Mesh>* m = scene.world.meshes.head; m; m = m->next) {
         Face& face = m->item->faces[0];
         if (!face.visible) continue;
         const Vec3& c = face.viewCentroid;
-        entries.push_back({&face, c.x * c.x + c.y * c.y + c.z * c.z, 0});
+        fills.push_back({nullptr, fillFaceOf(face)});
+        entries.push_back({nullptr, c.x * c.x + c.y * c.y + c.z * c.z, 0});
     }
+    for (size_t i = 0; i < entries.size(); ++i) entries[i].fill = &fills[i];
     ASSERT_GT(entries.size(), 20u);
     quantizeDepths(entries.data(), int(entries.size()));
     std::vector<DepthEntry> spare(entries.size());
@@ -234,16 +237,16 @@ TEST(DepthSort, NearToFarFillingPaintsAsFarToNear) {
     Camera& camera = *scene.camera;
     camera.buffer = painted.data();
     for (size_t i = 0; i < entries.size(); ++i) {
-        Face& face = *sorted[i].face;
+        const FillFace& face = sorted[i].fill->face;
         const Material& m = *face.material;
         if (m.surfaceModel == kSolidSurface) {
-            if (m.shadingModel != kGouraudShading) fillFlat(face, camera);
-            else if (m.colorMap) fillGouraudColorMap(face, camera);
-            else fillGouraudSlide(face, camera);
+            if (m.shadingModel != kGouraudShading) fillFlat(face, camera, nullptr);
+            else if (m.colorMap) fillGouraudColorMap(face, camera, nullptr);
+            else fillGouraudSlide(face, camera, nullptr);
         } else if (m.shadingModel == kGouraudShading) {
-            fillTextureGouraud(face, camera);
+            fillTextureGouraud(face, camera, nullptr);
         } else {
-            fillTextureFlat(face, camera);
+            fillTextureFlat(face, camera, nullptr);
         }
     }
     camera.buffer = scene.pixels.data();
