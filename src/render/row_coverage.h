@@ -1,14 +1,14 @@
 #pragma once
 // Which pixels of a frame's faces are already decided, for drawing the faces near to far: the
 // first face to claim a pixel is the one the painter's order would have drawn last, so later
-// (farther) faces fill only the gaps. One byte per pixel, searched eight at a time, and per row
+// (farther) faces fill only the gaps. One bit per pixel, searched 64 at a time, and per row
 // the count of open pixels and the first and last claimed column: covered rows are passed over
 // at once, and a row whose claims form one run (neighbouring faces usually leave it so) needs no
 // search. A coverage spans a band of rows; faces are filled only within it, so bands can be
 // filled side by side.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 class RowCoverage {
@@ -38,12 +38,12 @@ public:
             if (rightStart <= xr) write(rightStart, xr);
             return;
         }
-        const uint8_t* covered = row(y);
+        const uint64_t* claimedBits = row(y);
         int x = xl;
         while (true) {
-            x = skipWhile(covered, x, xr, kCovered);
+            x = find(claimedBits, x, xr, false);
             if (x > xr) return;
-            const int end = skipWhile(covered, x, xr, kOpen) - 1;
+            const int end = find(claimedBits, x, xr, true) - 1;
             write(x, end);
             x = end + 1;
         }
@@ -69,7 +69,16 @@ public:
 
     // Marks the open run a..b (inclusive) as covered.
     void claim(int y, int a, int b) {
-        std::memset(row(y) + a, kCovered, size_t(b - a + 1));
+        uint64_t* bits = row(y);
+        const int first = a >> 6, last = b >> 6;
+        const uint64_t from = ~uint64_t{0} << (a & 63), to = ~uint64_t{0} >> (63 - (b & 63));
+        if (first == last) {
+            bits[first] |= from & to;
+        } else {
+            bits[first] |= from;
+            for (int w = first + 1; w < last; ++w) bits[w] = ~uint64_t{0};
+            bits[last] |= to;
+        }
         Row& state = rows_[y - firstRow_];
         state.open -= b - a + 1;
         state.first = std::min(state.first, a);
@@ -78,25 +87,19 @@ public:
     }
 
 private:
-    static constexpr uint8_t kOpen = 0;
-    static constexpr uint8_t kCovered = 0xFF;
+    uint64_t* row(int y) { return claimed_.data() + size_t(y - firstRow_) * size_t(words_); }
 
-    uint8_t* row(int y) { return covered_.data() + size_t(y - firstRow_) * size_t(width_); }
-
-    // The first column from x on (at most xr + 1) whose byte is not `value`.
-    static int skipWhile(const uint8_t* covered, int x, int xr, uint8_t value) {
-        const uint64_t all = value ? ~uint64_t{0} : 0;
-        while (x + 8 <= xr + 1) {
-            uint64_t word;
-            std::memcpy(&word, covered + x, sizeof word);
-            if (word != all) break;
-            x += 8;
+    // The first column from x on (xr + 1 if none up to xr) that is claimed, or open.
+    static int find(const uint64_t* bits, int x, int xr, bool claimed) {
+        while (x <= xr) {
+            const uint64_t word = (claimed ? bits[x >> 6] : ~bits[x >> 6]) & (~uint64_t{0} << (x & 63));
+            if (word) return std::min(xr + 1, (x & ~63) + std::countr_zero(word));
+            x = (x & ~63) + 64;
         }
-        while (x <= xr && covered[x] == value) ++x;
-        return x;
+        return xr + 1;
     }
 
-    std::vector<uint8_t> covered_;  // width x rows of the band
+    std::vector<uint64_t> claimed_;  // per row of the band words_ words, bit x % 64 of word x / 64 for column x
     struct Row {
         int open;   // pixels not claimed
         int first;  // first and last claimed column; width and -1 while none is
@@ -105,6 +108,7 @@ private:
 
     std::vector<Row> rows_;
     int width_ = 0;
+    int words_ = 0;
     int firstRow_ = 0;
     int height_ = 0;
     int fullRows_ = 0;

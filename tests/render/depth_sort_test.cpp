@@ -294,7 +294,7 @@ TEST(RowCoverage, GapsMatchAColumnByColumnLook) {
     auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     using Runs = std::vector<std::pair<int, int>>;
     for (int trial = 0; trial < 300; ++trial) {
-        const int width = within(1, 70), first = within(0, 5), rows = within(1, 4);
+        const int width = within(1, 200), first = within(0, 5), rows = within(1, 4);
         RowCoverage coverage;
         coverage.reset(width, first, first + rows);
         std::vector<std::vector<bool>> claimed(size_t(rows), std::vector<bool>(size_t(width), false));
