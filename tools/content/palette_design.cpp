@@ -21,6 +21,36 @@ void addRamp(PaletteColors& palette, std::initializer_list<Color> stops, int cou
   }
 }
 
+void fitPureBlueRamp(PaletteColors& palette, int first, int count, int step) {
+  auto toBlue = [&](int r, int g, int b, int i) { return r * r + g * g + (b - step * i) * (b - step * i); };
+  auto entryToBlue = [&](int e, int i) {
+    const Rgb8 c = palette[std::size_t(e)];
+    return toBlue(c.r, c.g, c.b, i);
+  };
+  for (int k = 0; k < count; ++k) {
+    // Blue k must come nearer to the new entry than to every other one but the ramp's later
+    // entries, fitted after it; each blue before it must keep its own entry.
+    int rival = 1 << 30;
+    for (int e = 0; e < int(palette.size()); ++e)
+      if (e < first + k || e >= first + count) rival = std::min(rival, entryToBlue(e, k));
+    const Rgb8 want = palette[std::size_t(first + k)];
+    int best = -1;
+    Rgb8 chosen{};
+    for (int reach = 8; best < 0 && reach <= 256; reach *= 2)
+      for (int r = std::max(0, want.r - reach); r <= std::min(255, want.r + reach); ++r)
+        for (int g = std::max(0, want.g - reach); g <= std::min(255, want.g + reach); ++g)
+          for (int b = std::max(0, want.b - reach); b <= std::min(255, want.b + reach); ++b) {
+            const int off = (r - want.r) * (r - want.r) + (g - want.g) * (g - want.g) + (b - want.b) * (b - want.b);
+            if ((best >= 0 && off >= best) || toBlue(r, g, b, k) >= rival) continue;
+            bool keeps = true;
+            for (int j = 0; j < k && keeps; ++j) keeps = entryToBlue(first + j, j) < toBlue(r, g, b, j);
+            if (keeps) best = off, chosen = Rgb8{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)};
+          }
+    if (best < 0) throw std::runtime_error("no colour fits a pure blue ramp");
+    palette[std::size_t(first + k)] = chosen;
+  }
+}
+
 void padPalette(PaletteColors& palette) {
   if (palette.size() > 256) throw std::runtime_error("palette has more than 256 entries");
   palette.resize(256, Rgb8{0, 0, 0});

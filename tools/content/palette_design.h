@@ -13,6 +13,13 @@ using PaletteColors = std::vector<Rgb8>;
 // Appends `count` entries running from the first stop to the last through the others.
 void addRamp(PaletteColors& palette, std::initializer_list<Color> stops, int count);
 
+// Fits the ramp at first .. first + count - 1 to an effect that shows the palette's nearest
+// entries to the pure blues (0, 0, step x i): entry i becomes the colour closest to its own
+// that is the palette's strict nearest to blue i, so the effect shows one entry per step and
+// in order, a smooth ramp of chosen colours rather than runs of one entry and jumps to
+// whichever entries of other ramps lie nearer. Call it on the finished palette.
+void fitPureBlueRamp(PaletteColors& palette, int first, int count, int step);
+
 // Pads the palette with black up to 256 entries.
 void padPalette(PaletteColors& palette);
 

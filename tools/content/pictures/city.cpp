@@ -18,9 +18,9 @@ PaletteColors cityPalette() {
   // water's ramp of entries nearest to (0, 0, 8i) starts on it rather than on entry 0, which is
   // the clear colour and shows only where nothing was drawn.
   addRamp(p, {rgb(20, 20, 20)}, 1);
-  // Dusk water: navy troughs to lavender-blue crests; entries close enough to the pure blues
-  // that every one of (0, 0, 8i) finds its nearest among them.
-  addRamp(p, {rgb(2, 2, 8), rgb(6, 8, 40), rgb(22, 24, 90), rgb(54, 46, 150), rgb(96, 76, 205)}, kCityWater.size);
+  // Dusk water: near-black troughs through deep blue to slate-blue crests, fitted below, once
+  // the palette is complete, to one entry for each of the water's blues (0, 0, 8i).
+  addRamp(p, {rgb(2, 3, 8), rgb(5, 11, 52), rgb(13, 29, 100), rgb(28, 52, 132), rgb(46, 80, 160)}, kCityWater.size);
   addRamp(p, {rgb(14, 8, 38), rgb(40, 30, 96), rgb(120, 50, 126), rgb(186, 95, 99), rgb(252, 140, 72), rgb(255, 206, 128)},
           kCitySky.size);
   addRamp(p, {rgb(10, 6, 3), rgb(96, 42, 0), rgb(232, 144, 36), rgb(255, 222, 124), rgb(255, 250, 222)}, kCityGlow.size);
@@ -33,6 +33,7 @@ PaletteColors cityPalette() {
   addRamp(p, {rgb(10, 2, 2), rgb(110, 0, 8), rgb(214, 18, 22), rgb(255, 96, 80)}, kCityRed.size);
   addRamp(p, {rgb(4, 8, 4), rgb(22, 62, 22), rgb(74, 142, 52)}, kCityGreen.size);
   static_assert(kCityGreen.base + kCityGreen.size == 256);
+  fitPureBlueRamp(p, kCityWater.base, kCityWater.size, 8);
   return p;
 }
 

@@ -13,6 +13,7 @@
 #include "city_content.h"
 #include "noise.h"
 #include "scene_files.h"
+#include "water_texels.h"
 #include "writer3ds.h"
 
 namespace content {
@@ -106,11 +107,21 @@ std::vector<Interval> intervals(const Lane* lanes, int count, float half) {
 constexpr float kStorey = 30, kBay = 25, kTexels = 32;
 
 Uv pavementUv(float x, float y) { return {x * 0.8f, y * 0.8f}; }
-// The waves repeat every 8 texels across the water texture and every 32 down it: twice as
-// many rows as columns per unit give ripples of 16 units one way and 32 the other, close
-// enough that canals running either way, and the lagoon, look alike and meet without a seam,
-// far enough apart that the crossing waves do not line up into a checkerboard.
-Uv waterUv(float x, float y) { return {x * 0.5f, y * 1.0f}; }
+// Ripples about 1.6 m apart on a swell of 5 m, bent over some 30 m: the canals, the lagoon
+// and every view along a quay see the same water, and the canals meet the lagoon without a seam.
+constexpr WaterWaves kCanalWaves{16, 50, 300, 1213};
+Uv waterUv(float x, float y) { return waterTexel(kCanalWaves, x, y); }
+// Out on the lagoon the waves grow with the distance from the city, outward faster than round
+// it, so that far water, seen edge-on from the city, keeps waves of a few pixels instead of
+// breaking into moire. Within the canals' reach the map is the canals' own and it bends
+// smoothly: the radius r is drawn in to calm + growth x ln(1 + (r - calm) / growth).
+Uv lagoonUv(float x, float y) {
+  constexpr float calm = 1800, growth = 900;
+  const float r = std::hypot(x, y);
+  if (r <= calm) return waterUv(x, y);
+  const float drawn = calm + growth * std::log1p((r - calm) / growth);
+  return waterUv(x * drawn / r, y * drawn / r);
+}
 
 struct House {
   float x0, y0, x1, y1;
@@ -314,7 +325,7 @@ void bridgeCell(UvModel& m, const Cell& c) {
 
 void canalCell(UvModel& m, const Cell& c, const std::vector<Interval>& xs, const std::vector<Interval>& ys) {
   float x0 = c.x.from, x1 = c.x.to, y0 = c.y.from, y1 = c.y.to;
-  ground(m, x0, y0, x1, y1, kWaterLevel, "water", 100, waterUv);
+  ground(m, x0, y0, x1, y1, kWaterLevel, "water", 40, waterUv);  // small faces, so the waves bend smoothly
   // Quay walls face the water wherever dry land is next to it.
   auto dry = [&](int dx, int dy) {
     if (c.ix + dx < 0 || c.iy + dy < 0 || c.ix + dx >= int(xs.size()) || c.iy + dy >= int(ys.size())) return false;
@@ -377,7 +388,7 @@ std::vector<std::pair<UvModel, Point3>> lagoon() {
       m.mesh.name = "lagoon" + std::to_string(out.size());
       // Only the parts outside the city's own ground.
       auto piece = [&](float ax, float ay, float bx, float by) {
-        if (bx > ax && by > ay) ground(m, ax, ay, bx, by, kWaterLevel, "water", nearCity ? 100 : 300, waterUv);
+        if (bx > ax && by > ay) ground(m, ax, ay, bx, by, kWaterLevel, "water", nearCity ? 75 : 300, lagoonUv);
       };
       float cx0 = std::clamp(-hx, x0, x1), cx1 = std::clamp(hx, x0, x1);
       float cy0 = std::clamp(-hy, y0, y1), cy1 = std::clamp(hy, y0, y1);

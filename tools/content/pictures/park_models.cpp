@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "park_content.h"
+#include "water_texels.h"
 
 namespace content {
 
@@ -172,7 +173,8 @@ std::vector<MeshObject> parkModels() {
   Mesh plaza = disc({238, 275, 310, kPlazaRadius}, 48, 0.3f, "grass");
   plaza.name = "plaza";
   add(plaza);
-  Mesh pond = disc({0, 60, 120, 180, 236}, 32, -2, "water");
+  // Rings close enough together for the water's waves to bend smoothly.
+  Mesh pond = disc({0, 30, 60, 90, 120, 150, 180, 208, 236}, 32, -2, "water");
   pond.name = "pond";
   add(pond);
   Mesh rim = lathe({{248, 0}, {248, 7}, {244, 10}, {228, 10}, {224, 7}, {224, -2}}, 48, "stone");
@@ -195,9 +197,11 @@ std::vector<MeshObject> parkModels() {
 std::array<int, 2> parkTexel(const std::string& material, Point3 p, Point3 centre) {
   if (material == "grass")
     return {int((p.x + kParkHalf) / kGroundUnitsPerTexel), int((p.y + kParkHalf) / kGroundUnitsPerTexel)};
-  // The waves repeat every 8 texels across and 32 down: ripples of 20 units one way and 40
-  // the other, so that the crossing waves do not line up into a checkerboard.
-  if (material == "water") return {int((p.x + 3200) * 0.4f), int((p.y + 3200) * 0.8f)};
+  // Ripples of a metre on a swell of three, bent over seven: the pond and the fountain's bowls.
+  if (material == "water") {
+    const auto t = waterTexel(WaterWaves{20, 60, 140, 2203}, p.x, p.y);
+    return {int(std::lround(t[0])), int(std::lround(t[1]))};
+  }
   if (material == "leaves") return {int((p.x + p.y * 0.6f + 4096) / 1.5f), int((4096 - p.z) / 1.5f)};
   if (material == "meadow") return meadowTexel(p);
   if (material == "woods") return woodsTexel(p, centre);

@@ -194,11 +194,11 @@ PaletteColors parkPalette() {
   PaletteColors p;
   // Entry 0 is only the clear colour, which the dome hides: grey, far from every blue.
   addRamp(p, {rgb(96, 96, 96)}, 1);
-  // Water: a straight run from a dark teal to cerulean, the most light a colour can carry and
-  // still be the nearest entry to a pure blue. The pond's (0, 0, 8i) and the jet's (0, 0, 4i)
-  // all land on it, the jet on its brighter half. Its darkest entry is the darkest colour of
-  // the palette, so that even the pond's wave troughs stay water rather than black.
-  addRamp(p, {rgb(6, 20, 34), rgb(42, 118, 166)}, kParkBlue.size);
+  // Water: from a dark teal to cerulean, fitted below, once the palette is complete, to one
+  // entry for each of the pond's blues (0, 0, 8i); the jet's (0, 0, 4i) land on its brighter
+  // half. Its darkest entry is the darkest colour of the palette, so that even the pond's wave
+  // troughs stay water rather than black.
+  addRamp(p, {rgb(6, 18, 32), rgb(9, 27, 42), rgb(19, 55, 84), rgb(28, 82, 126), rgb(37, 110, 169)}, kParkBlue.size);
   // The other ramps start a little above black, and the sky is a pale afternoon haze: both keep
   // away from the pure blues.
   addRamp(p, {rgb(20, 40, 12), rgb(28, 64, 16), rgb(70, 128, 34), rgb(134, 186, 62), rgb(206, 232, 124)}, kParkGrass.size);
@@ -210,6 +210,7 @@ PaletteColors parkPalette() {
   addRamp(p, {rgb(40, 6, 10), rgb(180, 30, 40), rgb(240, 90, 40), rgb(255, 190, 50), rgb(255, 240, 150)}, kParkFlower.size);
   addRamp(p, {rgb(18, 34, 28), rgb(24, 46, 36), rgb(70, 104, 86)}, kParkIron.size);
   static_assert(kParkIron.base + kParkIron.size == 256);
+  fitPureBlueRamp(p, kParkBlue.base, kParkBlue.size, 8);
   return p;
 }
 
