@@ -106,15 +106,16 @@ TEST(GeneratedContent, BallIs256SquareWithEightRampsDarkToBright) {
 }
 
 // The water and the fountain take the entries nearest to pure blues. In the park and the city
-// these land on the water's own ramp, never on entry 0 or a black one (which would show as
-// holes), and the jet's brighter half lands on water blues with as much green as a clear
-// water blue has rather than on ink.
-TEST(GeneratedContent, PureBluesLandOnWater) {
+// the water's blues (0, 0, 8i) step through the water's own ramp one entry each, in order and
+// in small steps (a run of blues on one entry or a skipped entry shows as a hard edge in the
+// waves), never on entry 0 or a black one (which would show as holes); the jet's brighter half
+// lands on water blues with as much green as a clear water blue has rather than on ink.
+TEST(GeneratedContent, PureBluesStepThroughTheWaterRamp) {
   struct Case {
     const char* palette;
     int base, size;  // the water ramp
     int step, from, to;  // blues (0, 0, step x i) for i in from..to-1
-    bool jet;
+    bool jet;  // the jet's blues fall between the water's: they land anywhere on the ramp
   };
   const Case cases[] = {
       {"park.bpl", content::kParkBlue.base, content::kParkBlue.size, 8, 0, 32, false},  // the pond
@@ -134,7 +135,13 @@ TEST(GeneratedContent, PureBluesLandOnWater) {
       if (c.jet) {
         EXPECT_GE(colour.g * 2, colour.b) << "blue " << c.step * i << " lands on ink";
         EXPECT_GE(colour.r + colour.g + colour.b, 150) << "blue " << c.step * i << " lands on a dark colour";
+        continue;
       }
+      EXPECT_EQ(e, c.base + i) << c.palette << " blue " << c.step * i;
+      if (i == c.from) continue;
+      const content::Rgb8 before = palette[std::size_t(e - 1)];
+      const int dr = colour.r - before.r, dg = colour.g - before.g, db = colour.b - before.b;
+      EXPECT_LE(dr * dr + dg * dg + db * db, 12 * 12) << c.palette << " jumps at blue " << c.step * i;
     }
   }
 }
@@ -375,6 +382,36 @@ TEST(ColorMapDesign, KeepAmongHoldsDimmedShadesOnTheGivenRuns) {
         EXPECT_EQ(held[i], 1) << "row 0 is the run's black";
       }
     }
+}
+
+// A teal ramp that starts well above black, beside a violet one close to the pure blues: as
+// drawn, a run of blues lands on the teal's first entry and others on the violets; fitted, blue
+// i lands on teal entry i, the violets stay as they were and the teal stays near its stops.
+TEST(PaletteDesign, FittedRampTakesOnePureBlueEach) {
+  using content::rgb;
+  content::PaletteColors p;
+  content::addRamp(p, {rgb(96, 96, 96)}, 1);
+  content::addRamp(p, {rgb(6, 20, 34), rgb(42, 118, 166)}, 32);
+  content::addRamp(p, {rgb(14, 8, 38), rgb(40, 30, 100)}, 16);
+  auto landings = [](const content::PaletteColors& palette) {
+    std::vector<int> out;
+    for (int i = 0; i < 32; ++i) out.push_back(content::nearestEntry(palette, {0, 0, std::uint8_t(8 * i)}));
+    return out;
+  };
+  std::vector<int> ordered(32);
+  for (int i = 0; i < 32; ++i) ordered[std::size_t(i)] = 1 + i;
+  ASSERT_NE(landings(p), ordered);
+  content::PaletteColors fitted = p;
+  content::fitPureBlueRamp(fitted, 1, 32, 8);
+  EXPECT_EQ(landings(fitted), ordered);
+  for (std::size_t e = 0; e < p.size(); ++e) {
+    if (e >= 1 && e <= 32) {
+      const int dr = fitted[e].r - p[e].r, dg = fitted[e].g - p[e].g, db = fitted[e].b - p[e].b;
+      EXPECT_LE(dr * dr + dg * dg + db * db, 64 * 64) << "entry " << e << " strays from its stops";
+    } else {
+      EXPECT_EQ(fitted[e], p[e]) << "entry " << e << " is not the ramp's";
+    }
+  }
 }
 
 TEST_F(ContentArchive, WormholeMaterialsLoadWithPowerOfTwoTextures) {
