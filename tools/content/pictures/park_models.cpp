@@ -173,8 +173,9 @@ std::vector<MeshObject> parkModels() {
   Mesh plaza = disc({238, 275, 310, kPlazaRadius}, 48, 0.3f, "grass");
   plaza.name = "plaza";
   add(plaza);
-  // Rings close enough together for the water's waves to bend smoothly.
-  Mesh pond = disc({0, 30, 60, 90, 120, 150, 180, 208, 236}, 32, -2, "water");
+  // Rings close enough together for the water's waves to bend smoothly; the first one just
+  // outside the fountain's foot, so that no face reaching under the foot sorts in front of it.
+  Mesh pond = disc({0, 48, 78, 108, 138, 168, 198, 222, 236}, 32, -2, "water");
   pond.name = "pond";
   add(pond);
   Mesh rim = lathe({{248, 0}, {248, 7}, {244, 10}, {228, 10}, {224, 7}, {224, -2}}, 48, "stone");
