@@ -10,7 +10,7 @@
 #include "pack/pack_file.h"
 #include "records/screen.h"
 #include "scenes/end_screens.h"
-#include "scenes/hall.h"
+#include "scenes/hall_greetings.h"
 
 namespace {
 

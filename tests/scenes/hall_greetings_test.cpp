@@ -13,7 +13,7 @@
 #include "pack/archive.h"
 #include "packer/archive_writer.h"
 #include "records/screen.h"
-#include "scenes/hall.h"
+#include "scenes/hall_greetings.h"
 #include "support/temp_dir.h"
 
 namespace {
