@@ -40,15 +40,15 @@ Score composeIntro() {
   const double* captions = timeline::kCaptions;
   // Quiet dawn, a growing journey, and the title the loudest of all.
   const int dawn = s.section("dawn", 64, kFlood, 24);
-  const int swell = s.section("swell", 32, timeline::kLogo - 1, 40);
-  s.section("logo fade", 4, kStars, 36);  // the logo fades to black
-  const int stars = s.section("stars", 20, kShuttle, 32);
-  const int flight = s.section("flight", 11, kShuttle + captions[0], 42);
+  const int swell = s.section("swell", 32, timeline::kLogo - 1, 48);
+  s.section("logo fade", 4, kStars, 44);  // the logo fades to black
+  const int stars = s.section("stars", 20, kShuttle, 40);
+  const int flight = s.section("flight", 11, kShuttle + captions[0], 50);
   const int presents = s.section("presents", 64, kShuttle + captions[1], 50);
   const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 50);
   const int dunmoral = s.section("at dunmoral", 44, kStation, 50);
   const int station = s.section("station", 88, kTitle - 2, 50);  // the fade to black
-  const int breath = s.section("breath", 8, kTitle, 36);
+  const int breath = s.section("breath", 8, kTitle, 44);
   const int title = s.section("title", 32, kEnd + kOverrun, 64);
   s.loopTo("dawn");
 
