@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/quiet_stderr.h"
 #include "sound/kit.h"
 #include "sound/mixer.h"
@@ -13,6 +15,7 @@ namespace {
 SDL_AudioDeviceID gDevice = 0;
 sound::FillCallback gFill = nullptr;
 int gFrameBytes = 1;
+std::chrono::nanoseconds gBuffer{0};  // what one buffer of the open device lasts
 
 SDL_AudioSpec specFor(int rate, int mode) {
     SDL_AudioSpec spec{};
@@ -49,6 +52,7 @@ bool open(int rate, int mode, sound::FillCallback fill) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    gBuffer = std::chrono::nanoseconds(int64_t(have.samples) * 1000000000 / std::max(1, have.freq));
     SDL_PauseAudioDevice(gDevice, 0);
     return true;
 }
@@ -57,6 +61,7 @@ void close() {
     if (gDevice == 0) return;
     SDL_CloseAudioDevice(gDevice);  // waits for a running callback
     gDevice = 0;
+    gBuffer = std::chrono::nanoseconds(0);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -65,6 +70,8 @@ void lock() { SDL_LockAudioDevice(gDevice); }
 void unlock() { SDL_UnlockAudioDevice(gDevice); }
 
 }  // namespace
+
+std::chrono::nanoseconds sdlAudioDelay() { return gBuffer; }
 
 const sound::Output& sdlAudioOutput() {
     static const sound::Output output{available, open, close, lock, unlock};

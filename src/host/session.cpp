@@ -133,6 +133,7 @@ bool powerOnWith(const HostSettings& settings, std::string& error) {
 
     HostHooks hooks;
     hooks.pollEvents = window ? pumpWindowEvents : nullptr;
+    hooks.sleep = window ? windowSleep : nullptr;
     hooks.presented = onPresented;
     hooks.refreshed = gSession.capture.active() || gSession.refreshObserver ? onRefreshed : nullptr;
     setHostHooks(hooks);

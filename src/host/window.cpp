@@ -1,5 +1,7 @@
 // The window host on SDL2. The picture fills the largest 4:3 rectangle of the window, straight
-// from video RAM through a 256-entry colour table in one pass. With a GPU the picture is enlarged
+// from video RAM through a 256-entry colour table in one pass. While SDL plays sound, each
+// picture is held back until its sound is heard (sdlAudioDelay) and drawn when due, at the
+// machine's polls, presents and waits. With a GPU the picture is enlarged
 // by whole factors into a texture that the renderer fits with linear filtering: pixels stay sharp
 // without uneven rows (320x200 pixels are taller than wide). Without one it is enlarged by
 // nearest neighbour straight into the window's shared-memory surface. The window opens at a whole
@@ -15,10 +17,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
+#include "host/held_pictures.h"
 #include "host/keys.h"
 #include "host/png_writer.h"
 #include "host/scaled_fill.h"
+#include "host/sdl_audio.h"
 #include "platform/quiet_stderr.h"
 
 namespace pc {
@@ -33,7 +39,10 @@ struct WindowState {
     int scaledW = 0, scaledH = 0;
     uint64_t drawnVersion = 0;         // the display's version last shown
     std::chrono::steady_clock::time_point lastPump;
+    HeldPictures held;                 // presented pictures waiting for their sound
 };
+
+DrawObserver gDrawObserver = nullptr;  // kept across windows
 
 WindowState gWindow;
 
@@ -146,16 +155,30 @@ void drawThroughRenderer(const IndexedDisplay& display) {
     SDL_RenderPresent(gWindow.renderer);
 }
 
-// Shows the display unless the window already shows its current version; `again` after the
-// window lost or resized what it showed.
-void draw(bool again) {
-    const IndexedDisplay display = displayedIndices();
+// Shows `display` unless the window already shows that version; `again` after the window lost
+// or resized what it showed.
+void draw(const IndexedDisplay& display, bool again) {
     if (!gWindow.window || display.width == 0 || (!again && display.version == gWindow.drawnVersion)) return;
     gWindow.drawnVersion = display.version;
     if (gWindow.renderer) {
         drawThroughRenderer(display);
     } else {
         drawIntoSurface(display);
+    }
+    if (gDrawObserver) gDrawObserver(display);
+}
+
+// The held picture that has come due, if any.
+void drawDue() {
+    if (const IndexedDisplay* due = gWindow.held.due(std::chrono::steady_clock::now())) draw(*due, false);
+}
+
+// What the window showed last, again.
+void redraw() {
+    if (const IndexedDisplay* shown = gWindow.held.shown()) {
+        draw(*shown, true);
+    } else {
+        draw(displayedIndices(), true);
     }
 }
 
@@ -241,10 +264,24 @@ void showInWindow() {
         std::fprintf(stderr, "vantorin: could not open the window: %s\n", SDL_GetError());
         std::exit(1);
     }
-    draw(false);
+    const std::chrono::nanoseconds delay = sdlAudioDelay();
+    if (delay.count() == 0 && !gWindow.held.next()) {
+        draw(displayedIndices(), false);
+        return;
+    }
+    gWindow.held.hold(displayedIndices(), std::chrono::steady_clock::now() + delay);
+    drawDue();
+}
+
+void windowSleep(uint32_t microseconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+    if (std::optional<HeldPictures::Time> next = gWindow.held.next(); next && *next < until) until = *next;
+    std::this_thread::sleep_until(until);
+    drawDue();
 }
 
 void pumpWindowEvents() {
+    drawDue();
     auto t = std::chrono::steady_clock::now();
     if (t - gWindow.lastPump < kPumpInterval) return;
     gWindow.lastPump = t;
@@ -255,7 +292,7 @@ void pumpWindowEvents() {
             case SDL_KEYDOWN: handleKey(event.key); break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    draw(true);
+                    redraw();
                 }
                 break;
             default: break;
@@ -264,6 +301,7 @@ void pumpWindowEvents() {
 }
 
 void closeWindowHost() {
+    gWindow.held.clear();
     destroyTexture(gWindow.scaled);
     if (gWindow.textureFormat) SDL_FreeFormat(gWindow.textureFormat);
     if (gWindow.renderer) SDL_DestroyRenderer(gWindow.renderer);
@@ -271,6 +309,8 @@ void closeWindowHost() {
     if (gWindow.videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     gWindow = WindowState{};
 }
+
+void setDrawObserver(DrawObserver observer) { gDrawObserver = observer; }
 
 void quitSdl() { SDL_Quit(); }
 

@@ -123,7 +123,6 @@ int main(int argc, char** argv) {
         const bool lit = refresh - first >= kClickEvery && sinceClick < kFlashRefreshes;
         std::memset(pc::physical(0xA0000), lit ? 1 : 0, 64000);
         pc::framePresented();
-        if (sinceClick == 0) avsync::noteFlash();
     }
     stopMusic(module);
     freeMusic(module);

@@ -1,7 +1,7 @@
 // Natively the probe watches the output's fills (when a click was mixed) and, with a recorder
 // command, what the sound server played (read as raw mono 16-bit at 44100 Hz from the command's
 // standard output, each piece stamped as it arrives: when the click was heard), and prints the
-// offsets of both from the flash being shown (the present returned).
+// offsets of both from the flash being shown (the window drew it).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/sdl_audio.h"
+#include "host/window.h"
 #include "sound/output.h"
 #include "watch.h"
 
@@ -65,6 +66,7 @@ struct Probe {
     std::mutex mutex;
     OnsetFinder mixed, recorded;
     std::vector<double> mixedAt, heardAt, shownAt;
+    bool white = false;
     sound::FillCallback fill = nullptr;
     const sound::Output* output = nullptr;
     std::vector<double> fillTimes;
@@ -157,11 +159,20 @@ void print(const char* what, const Summary& s) {
     std::printf("%-34s mean %7.1f ms, min %7.1f, max %7.1f (%zu clicks)\n", what, s.mean, s.low, s.high, s.count);
 }
 
+// A white picture drawn after a dark one is a flash shown.
+void onDrawn(const pc::IndexedDisplay& display) {
+    const bool white = display.count > 0 && display.pixels[0] == 1;
+    std::lock_guard<std::mutex> lock(gProbe.mutex);
+    if (white && !gProbe.white) gProbe.shownAt.push_back(secondsSince(gProbe.start));
+    gProbe.white = white;
+}
+
 }  // namespace
 
 void watchOutput() {
     gProbe.output = &pc::sdlAudioOutput();
     sound::setOutput(&kWatched);
+    pc::setDrawObserver(onDrawn);
 }
 
 void startRecorder(const char* command) {
@@ -173,11 +184,6 @@ void startRecorder(const char* command) {
 bool outputPulling() {
     std::lock_guard<std::mutex> lock(gProbe.mutex);
     return !gProbe.fillTimes.empty() && secondsSince(gProbe.start) - gProbe.fillTimes.back() < 0.05;
-}
-
-void noteFlash() {
-    std::lock_guard<std::mutex> lock(gProbe.mutex);
-    gProbe.shownAt.push_back(secondsSince(gProbe.start));
 }
 
 void stopAndReport() {

@@ -6,7 +6,6 @@ namespace avsync {
 void watchOutput() {}
 void startRecorder(const char*) {}
 bool outputPulling() { return true; }
-void noteFlash() {}
 void stopAndReport() {}
 
 }  // namespace avsync

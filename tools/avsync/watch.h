@@ -7,7 +7,6 @@ namespace avsync {
 void watchOutput();                       // before the kit opens its output
 void startRecorder(const char* command);  // null: none
 bool outputPulling();                     // the output asks for sound at its rate
-void noteFlash();                         // a flash was just shown
 void stopAndReport();                     // after the kit closed
 
 }  // namespace avsync
