@@ -20,6 +20,7 @@
 #include "packer/archive_writer.h"
 #include "pictures/city_content.h"
 #include "pictures/park_content.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ class ContentArchive : public ::testing::Test {
   static void SetUpTestSuite() {
     std::vector<ArchiveMember> members;
     for (const content::Asset& a : generated().assets) members.push_back(makeMember(memberName(a.name), a.bytes));
-    path_ = (std::filesystem::temp_directory_path() / "content_tests_vantorin.dat").string();
+    dir_ = new test::TempDir;  // of this build: other checkouts run their tests at the same time
+    path_ = dir_->file("vantorin.dat");
     Bytes file = layoutArchive(members);
     std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     archive_ = new PackArchive;
@@ -54,7 +56,7 @@ class ContentArchive : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     delete archive_;
-    std::filesystem::remove(path_);
+    delete dir_;
   }
   static Bytes readMember(const std::string& name, const char* mode = "rb") {
     Bytes out;
@@ -65,6 +67,7 @@ class ContentArchive : public ::testing::Test {
     return out;
   }
   static inline PackArchive* archive_ = nullptr;
+  static inline test::TempDir* dir_ = nullptr;
   static inline std::string path_;
 };
 

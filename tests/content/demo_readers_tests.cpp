@@ -12,6 +12,7 @@
 #include "pack/archive.h"
 #include "packer/archive_writer.h"
 #include "records/screen.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ class DemoReaders : public ::testing::Test {
     content::ContentSet set = content::buildContent(VANTORIN_FONT_FILE, VANTORIN_CONTENT_SOURCE);
     std::vector<ArchiveMember> members;
     for (const content::Asset& a : set.assets) members.push_back(makeMember(memberName(a.name), a.bytes));
-    path_ = (std::filesystem::temp_directory_path() / "demo_readers_vantorin.dat").string();
+    dir_ = new test::TempDir;  // of this build: other checkouts run their tests at the same time
+    path_ = dir_->file("vantorin.dat");
     std::vector<uint8_t> file = layoutArchive(members);
     std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     archive_ = new PackArchive;
@@ -30,9 +32,10 @@ class DemoReaders : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     delete archive_;
-    std::filesystem::remove(path_);
+    delete dir_;
   }
   static inline PackArchive* archive_ = nullptr;
+  static inline test::TempDir* dir_ = nullptr;
   static inline std::string path_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/matrix.h"
 #include "engine/path.h"
 #include "pictures/intro_models.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ TEST(IntroFlight, TheStationStaysInFrameUntilTheFade) {
   content::ContentSet set;
   content::addIntroModels(set);
   const content::Bytes& text = assetBytes(set, "station.pth");
-  std::string file = (std::filesystem::temp_directory_path() / "intro_flight_tests.pth").string();
+  test::TempDir dir;
+  std::string file = dir.file("station.pth");
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(text.data()), std::streamsize(text.size()));
   Path path;
   ASSERT_EQ(path.load(file.c_str()), 1);

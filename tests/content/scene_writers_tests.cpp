@@ -18,18 +18,20 @@
 #include "mesh_builder.h"
 #include "path_author.h"
 #include "scene_files.h"
+#include "support/temp_dir.h"
 #include "writer3ds.h"
 
 namespace {
 
 using content::Point3;
 
-// A file in the temporary folder, removed again when the test ends.
+// A file in a folder of its own under this build, removed again when the test ends.
 struct TempFile {
+  test::TempDir dir;
   std::string path;
   TempFile(const std::string& name, const std::string& text) : TempFile(name, content::Bytes(text.begin(), text.end())) {}
   TempFile(const std::string& name, const content::Bytes& bytes)
-      : path((std::filesystem::temp_directory_path() / name).string()) {
+      : path(dir.file(name)) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   ~TempFile() { std::filesystem::remove(path); }
