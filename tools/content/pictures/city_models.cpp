@@ -113,14 +113,18 @@ constexpr WaterWaves kCanalWaves{16, 50, 300, 1213};
 Uv waterUv(float x, float y) { return waterTexel(kCanalWaves, x, y); }
 // Out on the lagoon the waves grow with the distance from the city, outward faster than round
 // it, so that far water, seen edge-on from the city, keeps waves of a few pixels instead of
-// breaking into moire. Within the canals' reach the map is the canals' own and it bends
-// smoothly: the radius r is drawn in to calm + growth x ln(1 + (r - calm) / growth).
+// breaking into moire: the radius r is drawn in to calm + growth x ln(1 + (r - calm) / growth).
+// From the city's edge out a broader warp sweeps the waves into long curved swells. At the
+// edge, where the canals open onto the lagoon, the map is still the canals' own.
 Uv lagoonUv(float x, float y) {
   constexpr float calm = 1800, growth = 900;
   const float r = std::hypot(x, y);
-  if (r <= calm) return waterUv(x, y);
-  const float drawn = calm + growth * std::log1p((r - calm) / growth);
-  return waterUv(x * drawn / r, y * drawn / r);
+  const float drawn = r <= calm ? r : calm + growth * std::log1p((r - calm) / growth);
+  Uv t = waterUv(x * drawn / r, y * drawn / r);
+  const float open = smoothstep(0, 600, std::max(std::fabs(x) - kCityHalfX, std::fabs(y) - kCityHalfY));
+  t[0] += open * 30 * (2 * fractalNoise(x / 520, y / 520, 2, 1231) - 1);
+  t[1] += open * 48 * (2 * fractalNoise(x / 520, y / 520, 2, 1237) - 1);
+  return t;
 }
 
 struct House {
