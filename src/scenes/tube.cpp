@@ -65,7 +65,8 @@ void shapeFunnel(Mesh& tube) {
     for (int r = 0; r < kTubeRings; ++r) {
         float radius = float(1000.0 / (r + 1) + 100.0);
         for (int s = 0; s < kTubeSegments; ++s) {
-            float angle = segmentAngle(s);
+            // Cosine and sine at full precision, times the radius in double, stored as floats.
+            const double angle = segmentAngle(s);
             vertexAt(tube, r, s).local = {float(std::cos(angle) * radius), float(std::sin(angle) * radius),
                                           float(r * 50)};
         }

@@ -11,7 +11,8 @@ struct Mesh;
 constexpr int kTubeRings = 40;
 constexpr int kTubeSegments = 16;
 
-// Angle of segment s round a circular ring, stored as a float.
+// Angle of segment s round a circular ring, stored as a float; its cosine and sine are taken from
+// that float at full precision.
 inline float segmentAngle(int s) { return float(s * 3.1415926536 * 2.0 * 0.0625); }
 
 // Allocates and links the vertices, faces and normals of an empty mesh (texel coordinates of a

@@ -10,7 +10,7 @@ RingShape windingRing(float ringZ) {
     float cy = float(std::sin(ringZ / 100.0) * 100.0 * 0.5 + std::sin(ringZ / 400.0) * 100.0 * 0.5);
     RingShape ring;
     for (int s = 0; s < kTubeSegments; ++s) {
-        float angle = segmentAngle(s);
+        const double angle = segmentAngle(s);  // its cosine and sine at full precision
         ring.x[s] = float(std::cos(angle) * 100.0 * 2.0 + cx);
         ring.y[s] = float(std::sin(angle) * 100.0 * 2.0 + cy);
     }

@@ -118,6 +118,31 @@ TEST(WormholeTube, StartsAsAFunnelLitFromInside) {
     expectNormalsFromUses(t);
 }
 
+// The ring points are the float angle's cosine and sine at full precision, times the radius in
+// double, each stored as a float once. The float cosine, or a product in float, is an ulp off for
+// about half the funnel's vertices and for some of every winding ring.
+TEST(WormholeTube, RingPointsAreTakenAtFullPrecision) {
+    TubeWorld t;
+    for (int r = 0; r < kTubeRings; ++r) {
+        const float radius = float(1000.0 / (r + 1) + 100.0);
+        for (int s = 0; s < kTubeSegments; ++s) {
+            const double angle = float(s * 3.1415926536 * 2.0 * 0.0625);
+            ASSERT_EQ(t.vertex(r, s).local.x, float(std::cos(angle) * radius)) << r << "," << s;
+            ASSERT_EQ(t.vertex(r, s).local.y, float(std::sin(angle) * radius)) << r << "," << s;
+        }
+    }
+    for (float z : {2000.0f, 2050.0f, 7300.0f, 12450.0f}) {
+        const RingShape ring = windingRing(z);
+        const float cx = float(std::cos(z / 100.0) * 100.0 * 0.5 + std::cos(z / 400.0) * 100.0 * 0.5);
+        const float cy = float(std::sin(z / 100.0) * 100.0 * 0.5 + std::sin(z / 400.0) * 100.0 * 0.5);
+        for (int s = 0; s < kTubeSegments; ++s) {
+            const double angle = float(s * 3.1415926536 * 2.0 * 0.0625);
+            ASSERT_EQ(ring.x[s], float(std::cos(angle) * 100.0 * 2.0 + cx)) << z << "," << s;
+            ASSERT_EQ(ring.y[s], float(std::sin(angle) * 100.0 * 2.0 + cy)) << z << "," << s;
+        }
+    }
+}
+
 // Crumpled so that the two triangles of a quad face clearly different ways: a normal built from
 // the wrong triangles no longer matches.
 TEST(WormholeTube, RingNormalsSumTheSixTrianglesRoundEachVertex) {
