@@ -112,6 +112,52 @@ TEST_F(ParkWorld, TheWoodsStayBelowTheNozzleWhileTheJetRuns) {
     EXPECT_GT(cornersSeen, 0);
 }
 
+// Nor does a lamp hang in front of the fountain: while the jet runs, no lamp head nearer than
+// the fountain covers any of the fountain from its lower bowl up.
+TEST_F(ParkWorld, NoLampHeadCoversTheFountainWhileTheJetRuns) {
+    Path path;
+    ASSERT_EQ(path.load("park1.pth"), 1);
+    Mesh* fountain = world.findMesh("fountain");
+    ASSERT_NE(fountain, nullptr);
+    struct Box {
+        int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);
+        float nearest = 1e30f, farthest = 0;
+        bool whole = true;
+        void add(const Vertex& v) {
+            whole = whole && v.projected;
+            left = std::min(left, v.screenX), right = std::max(right, v.screenX);
+            top = std::min(top, v.screenY), bottom = std::max(bottom, v.screenY);
+            nearest = std::min(nearest, v.view.z), farthest = std::max(farthest, v.view.z);
+        }
+        bool overlaps(const Box& o) const { return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom; }
+    };
+    auto boxAbove = [](const Mesh& mesh, float height) {
+        Box box;
+        for (int i = 0; i < mesh.vertexCount; i++)
+            if (mesh.vertices[i].local.z >= height) box.add(mesh.vertices[i]);
+        return box;
+    };
+    int headsSeen = 0;
+    for (float t = 0; t < 30; t += 0.1f) {
+        Matrix pose;
+        path.evaluate(t, pose);
+        camera->setLocal(pose);
+        render(*camera);
+        const Box bowls = boxAbove(*fountain, 75);
+        ASSERT_TRUE(bowls.whole) << t << " s";
+        for (int n = 1; n <= 6; n++) {
+            const std::string name = "lamp" + std::to_string(n);
+            const Mesh* lamp = world.findMesh(name.c_str());
+            ASSERT_NE(lamp, nullptr) << name;
+            const Box head = boxAbove(*lamp, 72);
+            if (!lamp->inView || !head.whole || head.farthest > bowls.nearest) continue;
+            headsSeen++;
+            EXPECT_FALSE(head.overlaps(bowls)) << name << " at " << t << " s";
+        }
+    }
+    EXPECT_GT(headsSeen, 0);
+}
+
 int litPixels(const std::string& file) {
     pc::Picture picture;
     EXPECT_TRUE(test::readPng(file, picture));

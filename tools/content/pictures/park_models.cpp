@@ -186,9 +186,13 @@ std::vector<MeshObject> parkModels() {
   for (const Tree& t : parkTrees()) add(tree(t, ++n));
   n = 0;
   for (const Bench& b : parkBenches()) add(bench(b, ++n));
-  for (int k = 0; k < 6; ++k) {
-    float a = (30 + 60 * float(k)) * pi / 180;
-    add(lamp({330 * std::cos(a), 330 * std::sin(a)}, k + 1));
+  // A pair either side of the south, west and north paths where they meet the plaza. None
+  // stands on the arc the camera flies low along while the jet runs (south-east to north-east),
+  // where a lamp head would hang in front of the fountain's lower bowl.
+  n = 0;
+  for (float degrees : {260.0f, 280.0f, 170.0f, 190.0f, 80.0f, 100.0f}) {
+    float a = degrees * pi / 180;
+    add(lamp({330 * std::cos(a), 330 * std::sin(a)}, ++n));
   }
   add(hedge());
   for (Mesh& m : parkWoods()) add(std::move(m));

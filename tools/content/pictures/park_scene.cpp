@@ -161,7 +161,7 @@ std::vector<MeshAssignments> parkAssignments(const std::vector<MeshObject>& obje
 
 // The jet is drawn in screen pixels (about 100 up from the nozzle whatever the distance), so
 // for its 30 s the camera keeps about 500 units out, where the fountain and its plume have the
-// same size, and a little above the lamps, whose heads then fall on the basin below the nozzle.
+// same size, and about as high as the lamp heads, so no lamp stands where it flies low.
 // It circles counter-clockwise from the south-east to the north-east, looking just over the
 // nozzle so that the plume stands against the sky; no tree stands between it and the fountain.
 // When the jet stops it rises out over the trees and looks down on the still pond.
