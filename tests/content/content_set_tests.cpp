@@ -272,6 +272,38 @@ TEST(GeneratedContent, IntroTextsFitTheSmallScreen) {
   EXPECT_LE(f.height / 2, 200);
 }
 
+// The star tile shows from its top-left corner behind the centred captions: at every screen
+// size no star there is as bright as a rayed star's core, which would read as a mark of the text.
+TEST(GeneratedContent, NoRayedStarSitsBehindTheIntroCaptions) {
+  static const ParsedFont f = parseFont(asset("font.raw"));
+  const Bytes& tile = asset("space.raw");
+  const int tileWidth = word(tile, 0), tileHeight = word(tile, 2);
+  const Bytes& palette = asset("space.bpl");
+  auto brightness = [&](int x, int y) {
+    const std::size_t entry = tile[4 + std::size_t(y) * std::size_t(tileWidth) + std::size_t(x)];
+    return palette[2 + 3 * entry] + palette[3 + 3 * entry] + palette[4 + 3 * entry];  // after the count
+  };
+  int brightest = 0, coresInTile = 0;
+  for (int y = 0; y < tileHeight; y++)
+    for (int x = 0; x < tileWidth; x++) brightest = std::max(brightest, brightness(x, y));
+  for (int y = 0; y < tileHeight; y++)
+    for (int x = 0; x < tileWidth; x++) coresInTile += brightness(x, y) == brightest;
+  EXPECT_GT(coresInTile, 0);
+  struct Size {
+    int width, height;
+    bool half;
+  };
+  for (const Size size : {Size{320, 200, true}, Size{640, 480, false}, Size{800, 600, false}})
+    for (const char* caption : {"Presents", "a Demo", "At Dunmoral 96"}) {
+      const auto [full, half] = textWidth(caption);
+      const int w = size.half ? half : full, h = size.half ? f.height / 2 : f.height;
+      const int left = (size.width - w) / 2, top = (size.height - h) / 2;
+      for (int y = top; y < top + h; y++)
+        for (int x = left; x < left + w; x++)
+          EXPECT_LT(brightness(x, y), brightest) << caption << " at " << size.width << "x" << size.height << ": " << x << "," << y;
+    }
+}
+
 TEST(GeneratedContent, ClosingScreenIsAFullTextPageLeavingThePromptRowFree) {
   const Bytes& info = asset("info.bin");
   ASSERT_EQ(info.size(), 4000u);

@@ -87,8 +87,8 @@ std::vector<CameraPose> flightThrough(const std::vector<Shot>& shots) {
 
 // The camera starts just ahead of the nose looking on into space and falls back over the hull,
 // so the shuttle enters from below the picture. While a caption is up the shuttle keeps clear
-// of the middle: low in the picture for "Presents", overhead with its tiled belly for
-// "a Demo", low and going away with its engines glowing for "At Dunmoral 96"; between them
+// of the middle: low in the picture for "Presents", overhead for "a Demo", seen from below and
+// to the side so that the lit flank outlines the dark belly against space, low and going away with its engines glowing for "At Dunmoral 96"; between them
 // the camera swoops close along the flank and round the nose.
 std::vector<Shot> shuttleShots() {
   const Point3 centre{0, 0, 0}, nose{150, 0, 0};
@@ -100,9 +100,9 @@ std::vector<Shot> shuttleShots() {
       {10.0f, {80, 920, 336}, centre, 0.2f, 0.1f},
       {12.0f, {-250, 520, 170}, centre, 0.05f, -0.1f},
       {13.2f, {-40, 300, 40}, nose, 0, -0.25f},
-      {14.9f, {200, 300, -820}, centre, -0.24f, -0.1f},
-      {19.0f, {80, 560, -850}, centre, -0.24f, 0},
-      {23.0f, {-250, 720, -780}, centre, -0.24f, 0.1f},
+      {14.9f, {200, 520, -700}, centre, -0.24f, -0.1f},
+      {19.0f, {80, 700, -720}, centre, -0.24f, 0},
+      {23.0f, {-250, 840, -660}, centre, -0.24f, 0.1f},
       {24.5f, {120, 380, -250}, nose, 0, 0.2f},
       {26.0f, {440, 120, 20}, nose, 0, 0.35f},
       {27.5f, {150, 520, 260}, centre, 0.1f, 0.1f},

@@ -49,6 +49,21 @@ void splatStar(ColorImage& image, float cx, float cy, float radius, Color colour
     }
 }
 
+// The captions are centred on the screen, which shows the tile from its top-left corner; a
+// rayed star between their letters would read as a mark of the text. Each box is the widest
+// caption at that screen's text size with a ray's reach round it.
+struct CaptionBox {
+  float centreX, centreY, halfWidth, halfHeight;
+};
+constexpr CaptionBox captionBoxes[] = {{160, 100, 130, 26}, {320, 240, 245, 38}, {400, 300, 245, 38}};
+constexpr float captionStep = 80;
+
+bool behindCaption(float x, float y) {
+  for (const CaptionBox& box : captionBoxes)
+    if (std::fabs(x - box.centreX) < box.halfWidth && std::fabs(y - box.centreY) < box.halfHeight) return true;
+  return false;
+}
+
 ColorImage starTile() {
   ColorImage image(tileWidth, tileHeight);
   const float period = float(noisePeriod);
@@ -67,12 +82,15 @@ ColorImage starTile() {
     float x = hashUnit(i, 1, 5) * tileWidth, y = hashUnit(i, 2, 5) * tileHeight;
     float b = hashUnit(i, 3, 5);
     Color tint = tints[hash2(i, 4, 5) % 4];
-    if (i < 28)
+    if (i < 28) {
+      // Stepped down the tile until it is clear of the captions at every screen size.
+      while (behindCaption(x, y)) y = std::fmod(y + captionStep, float(tileHeight));
       splatStar(image, x, y, 1.3f, tint * 1.0f, true);
-    else if (i < 340)
+    } else if (i < 340) {
       splatStar(image, x, y, 0.9f, tint * (0.55f + 0.4f * b), false);
-    else
+    } else {
       splatStar(image, x, y, 0.6f, tint * (0.12f + 0.35f * b * b), false);
+    }
   }
   return image;
 }
