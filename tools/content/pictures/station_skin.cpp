@@ -1,5 +1,6 @@
 // Station plating: grey panels of slightly different shades with their seams, a band of lit
-// windows between thin orange marker stripes, and blue solar cells. Walls wrap the texture
+// windows between thin orange marker stripes, plain panels, some with a lit port,
+// and blue solar cells. Walls wrap the texture
 // round the station's axis (or a module's), ends and caps take the plain plating by radius.
 #include "station_skin.h"
 
@@ -31,6 +32,13 @@ Color plating(int x, int y) {
   Color c = rgb(226, 228, 236) * shade;
   if (x % 32 == 0 || (y >= plainTop ? (y - plainTop) % 16 == 0 : y % 32 == 0)) c = rgb(120, 122, 134);
   if (x % 32 == 16 && y % 4 == 2) c = c * 0.8f;  // rivets
+  if (y >= plainTop) {
+    // Some plain panels carry a lit port in a dark frame.
+    const float panel = hashUnit(x / 32, py, 27);
+    const int px = x % 32, pyIn = (y - plainTop) % 16;
+    if (panel > 0.65f && px >= 6 && px < 11 && pyIn >= 6 && pyIn < 11) c = rgb(255, 214, 110) * (0.8f + 0.2f * panel);
+    else if (panel > 0.65f && px >= 5 && px < 12 && pyIn >= 5 && pyIn < 12) c = rgb(40, 42, 52);
+  }
   if (y < wallRows) {
     if (y == 40 || y == 41 || y == 86 || y == 87) c = rgb(255, 140, 40) * 0.8f;  // marker stripes
     if (y >= 46 && y < 82) {
