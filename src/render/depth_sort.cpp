@@ -1,6 +1,7 @@
 #include "render/depth_sort.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -52,40 +53,97 @@ Filler fillerFor(const Material* material) {
 
 }  // namespace
 
+namespace {
+
+constexpr int digitBits = 8;
+constexpr int digits = 1 << digitBits;
+using DigitCounts = std::array<int, digits>;
+
+// The frame's depth range, folded entry by entry in collection order, and the key of a depth in it.
+struct DepthRange {
+    float min;
+    float max;
+
+    explicit DepthRange(float first) : min(first), max(first) {}
+    void add(float depth) {
+        if (depth < min) min = depth;
+        if (depth > max) max = depth;
+    }
+};
+
+struct KeyScale {
+    bool same;  // every depth the same: all keys 0
+    float min;
+    float scale;
+
+    explicit KeyScale(const DepthRange& range)
+        : same(range.max == range.min), min(range.min), scale(keyRange / (range.max - range.min)) {}
+    int32_t operator()(float depth) const { return same ? 0 : truncToFixedRange((depth - min) * scale); }
+};
+
+// Moves `from` into `to` by descending digit at `shift`, equal digits in their order; counts[d]
+// entries have digit d.
+void scatterByDigit(const DepthEntry* from, DepthEntry* to, int count, int shift, DigitCounts counts) {
+    int next = 0;  // larger digits first
+    for (int d = digits - 1; d >= 0; --d) {
+        const int n = counts[size_t(d)];
+        counts[size_t(d)] = next;
+        next += n;
+    }
+    for (int i = 0; i < count; ++i) to[counts[size_t((from[i].key >> shift) & (digits - 1))]++] = from[i];
+}
+
+}  // namespace
+
 void quantizeDepths(DepthEntry* entries, int count) {
-    float min = entries[0].depth, max = entries[0].depth;
-    for (int i = 1; i < count; ++i) {
-        if (entries[i].depth < min) min = entries[i].depth;
-        if (entries[i].depth > max) max = entries[i].depth;
-    }
-    if (max == min) {
-        for (int i = 0; i < count; ++i) entries[i].key = 0;
-        return;
-    }
-    const float scale = keyRange / (max - min);
-    for (int i = 0; i < count; ++i) entries[i].key = truncToFixedRange((entries[i].depth - min) * scale);
+    DepthRange range(entries[0].depth);
+    for (int i = 1; i < count; ++i) range.add(entries[i].depth);
+    const KeyScale key(range);
+    for (int i = 0; i < count; ++i) entries[i].key = key(entries[i].depth);
 }
 
 DepthEntry* sortByKey(DepthEntry* entries, DepthEntry* spare, int count) {
     // Two stable passes of eight bits each order the entries exactly as sixteen stable one-bit
     // passes do (a stable sort by descending key has one result), at an eighth of the traffic.
-    constexpr int digitBits = 8;
-    constexpr int digits = 1 << digitBits;
     DepthEntry* from = entries;
     DepthEntry* to = spare;
     for (int shift = 0; shift < keyBits; shift += digitBits) {
-        int start[digits] = {};
-        for (int i = 0; i < count; ++i) ++start[(from[i].key >> shift) & (digits - 1)];
-        int next = 0;  // larger digits first
-        for (int d = digits - 1; d >= 0; --d) {
-            const int n = start[d];
-            start[d] = next;
-            next += n;
-        }
-        for (int i = 0; i < count; ++i) to[start[(from[i].key >> shift) & (digits - 1)]++] = from[i];
+        DigitCounts counts{};
+        for (int i = 0; i < count; ++i) ++counts[size_t((from[i].key >> shift) & (digits - 1))];
+        scatterByDigit(from, to, count, shift, counts);
         std::swap(from, to);
     }
     return from;
+}
+
+const DepthEntry* sortBatches(const FaceBatch* batches, int count, std::vector<DepthEntry>& entries,
+                              std::vector<DepthEntry>& spare) {
+    size_t total = 0;
+    for (int b = 0; b < count; ++b) total += batches[b].entries.size();
+    entries.resize(total);
+    if (total == 0) return entries.data();
+    if (spare.size() < total) spare.resize(total);
+    int first = 0;
+    while (batches[first].entries.empty()) ++first;
+    DepthRange range(batches[first].entries[0].depth);
+    for (int b = first; b < count; ++b) {
+        for (const DepthEntry& e : batches[b].entries) range.add(e.depth);
+    }
+    // Keys and both passes' digit counts in one go over the batches.
+    const KeyScale key(range);
+    DigitCounts low{}, high{};
+    DepthEntry* out = entries.data();
+    for (int b = first; b < count; ++b) {
+        for (DepthEntry e : batches[b].entries) {
+            e.key = key(e.depth);
+            ++low[size_t(e.key & (digits - 1))];
+            ++high[size_t((e.key >> digitBits) & (digits - 1))];
+            *out++ = e;
+        }
+    }
+    scatterByDigit(entries.data(), spare.data(), int(total), 0, low);
+    scatterByDigit(spare.data(), entries.data(), int(total), digitBits, high);
+    return entries.data();
 }
 
 void gatherFaces(const Mesh& mesh, FaceBatch& batch) {
@@ -111,14 +169,9 @@ void gatherFaces(const Mesh& mesh, FaceBatch& batch) {
 
 void drawFaces(Camera& camera, const FaceBatch* batches, int count) {
     DepthScratch& buffers = scratch();
-    std::vector<DepthEntry>& entries = buffers.entries;
-    entries.clear();
-    for (int b = 0; b < count; ++b) entries.insert(entries.end(), batches[b].entries.begin(), batches[b].entries.end());
-    const int total = static_cast<int>(entries.size());
+    const DepthEntry* sorted = sortBatches(batches, count, buffers.entries, buffers.spare);
+    const int total = static_cast<int>(buffers.entries.size());
     if (total == 0) return;
-    quantizeDepths(entries.data(), total);
-    if (buffers.spare.size() < entries.size()) buffers.spare.resize(entries.size());
-    const DepthEntry* sorted = sortByKey(entries.data(), buffers.spare.data(), total);
     // Near to far, each face filling only what nearer ones left open: the pixels the far-to-near
     // order gives, without drawing what it would paint over. Bands of rows fill side by side.
     const int bands = poolThreads() * kBandsPerThread;

@@ -58,3 +58,8 @@ void quantizeDepths(DepthEntry* entries, int count);
 // passes of 8 bits. spare has room for count. Returns whichever of the two arrays holds the
 // result (after the two passes: entries).
 DepthEntry* sortByKey(DepthEntry* entries, DepthEntry* spare, int count);
+
+// The batches' entries in collection order, keyed by quantizeDepths and ordered by sortByKey, in
+// fewer passes: into `entries` (resized to their number; spare is scratch). Returns entries' data.
+const DepthEntry* sortBatches(const FaceBatch* batches, int count, std::vector<DepthEntry>& entries,
+                              std::vector<DepthEntry>& spare);

@@ -1,5 +1,6 @@
 #include "render/render.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/camera.h"
@@ -50,7 +51,13 @@ void render(Camera& camera) {
     const int count = static_cast<int>(seen.size());
     auto prepare = [&](int i) { prepareMesh(*seen[size_t(i)], camera, batches[size_t(i)]); };
     if (count >= kParallelMeshes && vertices >= kParallelVertices) {
-        runJobs(count, prepare);
+        // Largest meshes first, so that the round ends on short jobs (each still fills its own batch).
+        static std::vector<int> order;  // kept between frames
+        order.resize(seen.size());
+        for (int i = 0; i < count; ++i) order[size_t(i)] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [](int a, int b) { return seen[size_t(a)]->vertexCount > seen[size_t(b)]->vertexCount; });
+        runJobs(count, [&](int job) { prepare(order[size_t(job)]); });
     } else {
         for (int i = 0; i < count; ++i) prepare(i);
     }

@@ -40,6 +40,40 @@ TEST(DepthSort, DescendingKeysEqualKeysInCollectionOrder) {
     EXPECT_EQ(Entries({65537, 2, 0}).order(), (std::vector<int>{1, 0, 2}));
 }
 
+// Sorting the batches in one go gives the keys and the order of gathering them into one array,
+// quantizing and sorting it: random batches (some empty), depths with many ties, a frame of one depth.
+TEST(DepthSort, BatchesSortAsTheirConcatenation) {
+    std::mt19937 random(5);
+    auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::vector<FaceFill> tags(12 * 300);  // one per entry: the fills tell the entries apart
+    std::vector<DepthEntry> entries, spare;
+    for (int trial = 0; trial < 400; ++trial) {
+        std::vector<FaceBatch> batches(size_t(within(1, 12)));
+        const int spread = within(0, 3) == 0 ? 0 : within(1, 100000);
+        std::vector<DepthEntry> joined;
+        size_t tag = 0;
+        for (FaceBatch& batch : batches) {
+            for (int i = within(0, 3) == 0 ? 0 : within(1, 300); i > 0; --i) {
+                const float depth = 1000.0f + float(within(0, spread)) * (within(0, 1) ? 1.0f : 0.37f);
+                batch.entries.push_back({&tags[tag++], depth, within(-5, 5), {within(0, 9), 0, 0, 0}});
+                joined.push_back(batch.entries.back());
+            }
+        }
+        const DepthEntry* sorted = sortBatches(batches.data(), int(batches.size()), entries, spare);
+        ASSERT_EQ(entries.size(), joined.size());
+        if (joined.empty()) continue;
+        quantizeDepths(joined.data(), int(joined.size()));
+        std::vector<DepthEntry> joinedSpare(joined.size());
+        const DepthEntry* expected = sortByKey(joined.data(), joinedSpare.data(), int(joined.size()));
+        for (size_t i = 0; i < joined.size(); ++i) {
+            ASSERT_EQ(sorted[i].fill, expected[i].fill) << trial << " " << i;
+            ASSERT_EQ(sorted[i].key, expected[i].key) << trial << " " << i;
+            ASSERT_EQ(sorted[i].depth, expected[i].depth) << trial << " " << i;
+            ASSERT_EQ(sorted[i].box.top, expected[i].box.top) << trial << " " << i;
+        }
+    }
+}
+
 TEST(DepthSort, KeysSpanTheFramesRange) {
     std::vector<DepthEntry> one{{nullptr, 1234.5f, -1}};
     quantizeDepths(one.data(), 1);
