@@ -18,8 +18,11 @@ constexpr bool kThreads = false;
 constexpr bool kThreads = true;
 #endif
 
-// At most this many threads help the caller; the machine may be busy with other work.
-constexpr unsigned kMaxHelpers = 3;
+// At most this many threads help the caller. Measured on 15 cores: 7 against 3 takes a city frame
+// from about 31 to 23 times a clear and present, idle or beside an 8-job build; only where the
+// machine is oversubscribed two to one do more helpers lose (a helper descheduled holding a band
+// holds up the frame).
+constexpr unsigned kMaxHelpers = 7;
 
 // Made once and never destroyed: its threads simply end with the process.
 class WorkerPool {
