@@ -304,6 +304,47 @@ TEST(GeneratedContent, NoRayedStarSitsBehindTheIntroCaptions) {
     }
 }
 
+// Each credits page stands centred on the night picture, line under line: no line of any page,
+// on the small picture or the large one, covers the moon (the picture's brightest colours).
+TEST(GeneratedContent, NoCreditsLineCoversTheMoon) {
+  static const ParsedFont f = parseFont(asset("font.raw"));
+  std::vector<std::vector<std::string>> pages(1);
+  for (const std::string& line : lines(asset("credits.txt")))
+    if (line == "---")
+      pages.emplace_back();
+    else
+      pages.back().push_back(line);
+  const Bytes& palette = asset("credit.bpl");
+  for (const char* name : {"credits.raw", "credit.raw"}) {
+    const Bytes& picture = asset(name);
+    const int width = word(picture, 0), height = word(picture, 2);
+    const bool half = width == 320;
+    auto brightness = [&](int x, int y) {
+      const std::size_t entry = picture[4 + std::size_t(y) * std::size_t(width) + std::size_t(x)];
+      return palette[2 + 3 * entry] + palette[3 + 3 * entry] + palette[4 + 3 * entry];  // after the count
+    };
+    int brightest = 0, moon = 0;
+    for (int y = 0; y < height; y++)
+      for (int x = 0; x < width; x++) brightest = std::max(brightest, brightness(x, y));
+    for (int y = 0; y < height; y++)
+      for (int x = 0; x < width; x++) moon += brightness(x, y) * 10 >= brightest * 9;
+    EXPECT_GT(moon, 20) << name;
+    const int lineHeight = half ? f.height / 2 : f.height;
+    for (const std::vector<std::string>& page : pages) {
+      int top = (height - lineHeight * int(page.size())) / 2;
+      for (const std::string& line : page) {
+        const auto [full, halfWidth] = textWidth(line);
+        const int w = half ? halfWidth : full, left = (width - w) / 2;
+        int covered = 0;
+        for (int y = top; y < top + lineHeight; y++)
+          for (int x = left; x < left + w; x++) covered += brightness(x, y) * 10 >= brightest * 9;
+        EXPECT_EQ(covered, 0) << name << ": " << line;
+        top += lineHeight;
+      }
+    }
+  }
+}
+
 TEST(GeneratedContent, ClosingScreenIsAFullTextPageLeavingThePromptRowFree) {
   const Bytes& info = asset("info.bin");
   ASSERT_EQ(info.size(), 4000u);

@@ -90,7 +90,9 @@ Color dawn(float u, float v) {
 Color night(float u, float v) {
   auto [x, y] = displayPoint(u, v);
   Color c;
-  const float moonX = -0.42f, moonY = -0.28f;
+  // High in the corner, clear of the credits' first line, which on the small screen's
+  // four-line pages reaches up to y = -0.33.
+  const float moonX = -0.5f, moonY = -0.35f;
   auto sky = [&](float sx, float sy) {
     float t = clamp01((sy + 0.5f) / (horizon + 0.5f));
     Color s = mix(rgb(2, 3, 12), rgb(18, 24, 58), t * t);
