@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -272,23 +273,38 @@ TEST(GeneratedContent, IntroTextsFitTheSmallScreen) {
   EXPECT_LE(f.height / 2, 200);
 }
 
+// A generated picture's pixels as brightness (red + green + blue) through its palette, and the
+// brightest value it holds.
+struct PictureBrightness {
+  const Bytes& raw;
+  const Bytes& palette;
+  int width = word(raw, 0), height = word(raw, 2);
+  int at(int x, int y) const {
+    const std::size_t entry = raw[4 + std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    return palette[2 + 3 * entry] + palette[3 + 3 * entry] + palette[4 + 3 * entry];  // after the count
+  }
+  int brightest() const {
+    int most = 0;
+    for (int y = 0; y < height; y++)
+      for (int x = 0; x < width; x++) most = std::max(most, at(x, y));
+    return most;
+  }
+  // Pixels of the box at least `share` of the brightest value.
+  int countAtLeast(float share, int left, int top, int w, int h) const {
+    const int floor = int(std::ceil(share * float(brightest())));
+    int count = 0;
+    for (int y = top; y < top + h; y++)
+      for (int x = left; x < left + w; x++) count += at(x, y) >= floor;
+    return count;
+  }
+};
+
 // The star tile shows from its top-left corner behind the centred captions: at every screen
 // size no star there is as bright as a rayed star's core, which would read as a mark of the text.
 TEST(GeneratedContent, NoRayedStarSitsBehindTheIntroCaptions) {
   static const ParsedFont f = parseFont(asset("font.raw"));
-  const Bytes& tile = asset("space.raw");
-  const int tileWidth = word(tile, 0), tileHeight = word(tile, 2);
-  const Bytes& palette = asset("space.bpl");
-  auto brightness = [&](int x, int y) {
-    const std::size_t entry = tile[4 + std::size_t(y) * std::size_t(tileWidth) + std::size_t(x)];
-    return palette[2 + 3 * entry] + palette[3 + 3 * entry] + palette[4 + 3 * entry];  // after the count
-  };
-  int brightest = 0, coresInTile = 0;
-  for (int y = 0; y < tileHeight; y++)
-    for (int x = 0; x < tileWidth; x++) brightest = std::max(brightest, brightness(x, y));
-  for (int y = 0; y < tileHeight; y++)
-    for (int x = 0; x < tileWidth; x++) coresInTile += brightness(x, y) == brightest;
-  EXPECT_GT(coresInTile, 0);
+  const PictureBrightness tile{asset("space.raw"), asset("space.bpl")};
+  EXPECT_GT(tile.countAtLeast(1, 0, 0, tile.width, tile.height), 0);
   struct Size {
     int width, height;
     bool half;
@@ -297,10 +313,8 @@ TEST(GeneratedContent, NoRayedStarSitsBehindTheIntroCaptions) {
     for (const char* caption : {"Presents", "a Demo", "At Dunmoral 96"}) {
       const auto [full, half] = textWidth(caption);
       const int w = size.half ? half : full, h = size.half ? f.height / 2 : f.height;
-      const int left = (size.width - w) / 2, top = (size.height - h) / 2;
-      for (int y = top; y < top + h; y++)
-        for (int x = left; x < left + w; x++)
-          EXPECT_LT(brightness(x, y), brightest) << caption << " at " << size.width << "x" << size.height << ": " << x << "," << y;
+      EXPECT_EQ(tile.countAtLeast(1, (size.width - w) / 2, (size.height - h) / 2, w, h), 0)
+          << caption << " at " << size.width << "x" << size.height;
     }
 }
 
@@ -314,31 +328,17 @@ TEST(GeneratedContent, NoCreditsLineCoversTheMoon) {
       pages.emplace_back();
     else
       pages.back().push_back(line);
-  const Bytes& palette = asset("credit.bpl");
   for (const char* name : {"credits.raw", "credit.raw"}) {
-    const Bytes& picture = asset(name);
-    const int width = word(picture, 0), height = word(picture, 2);
-    const bool half = width == 320;
-    auto brightness = [&](int x, int y) {
-      const std::size_t entry = picture[4 + std::size_t(y) * std::size_t(width) + std::size_t(x)];
-      return palette[2 + 3 * entry] + palette[3 + 3 * entry] + palette[4 + 3 * entry];  // after the count
-    };
-    int brightest = 0, moon = 0;
-    for (int y = 0; y < height; y++)
-      for (int x = 0; x < width; x++) brightest = std::max(brightest, brightness(x, y));
-    for (int y = 0; y < height; y++)
-      for (int x = 0; x < width; x++) moon += brightness(x, y) * 10 >= brightest * 9;
-    EXPECT_GT(moon, 20) << name;
+    const PictureBrightness picture{asset(name), asset("credit.bpl")};
+    const bool half = picture.width == 320;
+    EXPECT_GT(picture.countAtLeast(0.9f, 0, 0, picture.width, picture.height), 20) << name;
     const int lineHeight = half ? f.height / 2 : f.height;
     for (const std::vector<std::string>& page : pages) {
-      int top = (height - lineHeight * int(page.size())) / 2;
+      int top = (picture.height - lineHeight * int(page.size())) / 2;
       for (const std::string& line : page) {
         const auto [full, halfWidth] = textWidth(line);
-        const int w = half ? halfWidth : full, left = (width - w) / 2;
-        int covered = 0;
-        for (int y = top; y < top + lineHeight; y++)
-          for (int x = left; x < left + w; x++) covered += brightness(x, y) * 10 >= brightest * 9;
-        EXPECT_EQ(covered, 0) << name << ": " << line;
+        const int w = half ? halfWidth : full;
+        EXPECT_EQ(picture.countAtLeast(0.9f, (picture.width - w) / 2, top, w, lineHeight), 0) << name << ": " << line;
         top += lineHeight;
       }
     }

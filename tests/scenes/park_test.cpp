@@ -42,6 +42,14 @@ struct ParkWorld : testing::Test {
         ASSERT_EQ(loadMeshMaterials(&world, "park.mts"), 1);
         prelight(world);
     }
+
+    // Renders the park from the path's pose at t seconds.
+    void lookFrom(const Path& path, float t) {
+        Matrix pose;
+        path.evaluate(t, pose);
+        camera->setLocal(pose);
+        render(*camera);
+    }
 };
 
 TEST_F(ParkWorld, FountainNozzleIsVertex186AtTheTopAndThePondHas32x32Water) {
@@ -70,10 +78,7 @@ TEST_F(ParkWorld, FlightKeepsTheNozzleInViewWhileTheJetRuns) {
     ASSERT_NE(fountain, nullptr);
     int inView = 0, samples = 0;
     for (float t = 0; t < 30; t += 0.25f, samples++) {
-        Matrix pose;
-        path.evaluate(t, pose);
-        camera->setLocal(pose);
-        render(*camera);
+        lookFrom(path, t);
         const Vertex& v = fountain->vertices[kFountainNozzle];
         if (fountain->inView && v.projected && v.screenX >= 0 && v.screenX < 320 && v.screenY >= 0 && v.screenY < 200)
             inView++;
@@ -95,10 +100,7 @@ TEST_F(ParkWorld, TheWoodsStayBelowTheNozzleWhileTheJetRuns) {
     }
     int cornersSeen = 0;
     for (float t = 0; t < 30; t += 0.25f) {
-        Matrix pose;
-        path.evaluate(t, pose);
-        camera->setLocal(pose);
-        render(*camera);
+        lookFrom(path, t);
         const Vertex& nozzle = fountain->vertices[kFountainNozzle];
         if (!fountain->inView || !nozzle.projected) continue;
         for (const Mesh* belt : woods)
@@ -139,10 +141,7 @@ TEST_F(ParkWorld, NoLampHeadCoversTheFountainWhileTheJetRuns) {
     };
     int headsSeen = 0;
     for (float t = 0; t < 30; t += 0.1f) {
-        Matrix pose;
-        path.evaluate(t, pose);
-        camera->setLocal(pose);
-        render(*camera);
+        lookFrom(path, t);
         const Box bowls = boxAbove(*fountain, 75);
         ASSERT_TRUE(bowls.whole) << t << " s";
         for (int n = 1; n <= 6; n++) {
