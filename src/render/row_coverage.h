@@ -50,8 +50,7 @@ public:
     }
 
     // Whether every pixel of rows top..bottom and columns xl..xr, as far as they lie within the
-    // band and the width, is claimed; false also where only a search could tell (a row's claims
-    // in several runs).
+    // band and the width, is claimed.
     bool covers(int top, int bottom, int xl, int xr) const {
         top = std::max(top, firstRow_);
         bottom = std::min(bottom, endRow() - 1);
@@ -61,8 +60,9 @@ public:
         for (int y = top; y <= bottom; ++y) {
             const Row& state = rows_[y - firstRow_];
             if (state.open == 0) continue;
+            if (state.first > xl || state.last < xr) return false;
             const bool oneRun = state.last - state.first + 1 == width_ - state.open;
-            if (!oneRun || state.first > xl || state.last < xr) return false;
+            if (!oneRun && !allClaimed(y, xl, xr)) return false;
         }
         return true;
     }
@@ -88,6 +88,19 @@ public:
 
 private:
     uint64_t* row(int y) { return claimed_.data() + size_t(y - firstRow_) * size_t(words_); }
+
+    // Whether columns a..b of row y are all claimed.
+    bool allClaimed(int y, int a, int b) const {
+        const uint64_t* bits = claimed_.data() + size_t(y - firstRow_) * size_t(words_);
+        const int first = a >> 6, last = b >> 6;
+        const uint64_t from = ~uint64_t{0} << (a & 63), to = ~uint64_t{0} >> (63 - (b & 63));
+        if (first == last) return (bits[first] & from & to) == (from & to);
+        if ((bits[first] & from) != from || (bits[last] & to) != to) return false;
+        for (int w = first + 1; w < last; ++w) {
+            if (bits[w] != ~uint64_t{0}) return false;
+        }
+        return true;
+    }
 
     // The first column from x on (xr + 1 if none up to xr) that is claimed, or open.
     static int find(const uint64_t* bits, int x, int xr, bool claimed) {

@@ -360,23 +360,14 @@ TEST(RowCoverage, GapsMatchAColumnByColumnLook) {
             // A box reaching past the band and the width: covers() says yes exactly when every
             // pixel of it is claimed, wherever no row of the box has its claims in several runs.
             const int top = first + within(-3, rows + 2), bottom = top + within(-1, 4);
-            const int left = within(-5, width + 4), right = left + within(-1, 12);
-            bool allClaimed = true, runsOnly = true;
+            const int left = within(-5, width + 4), right = left + within(-1, within(0, 1) ? 12 : 150);
+            bool allClaimed = true;
             for (int by = std::max(top, first); by <= std::min(bottom, first + rows - 1); ++by) {
                 const std::vector<bool>& b = claimed[size_t(by - first)];
                 for (int bx = std::max(left, 0); bx <= std::min(right, width - 1); ++bx)
                     allClaimed = allClaimed && b[size_t(bx)];
-                int starts = 0;
-                for (int bx = 0; bx < width; ++bx) starts += b[size_t(bx)] && (bx == 0 || !b[size_t(bx - 1)]);
-                runsOnly = runsOnly && starts <= 1;
             }
-            const bool covers = coverage.covers(top, bottom, left, right);
-            if (covers) {
-                ASSERT_TRUE(allClaimed) << trial << " " << step;
-            }
-            if (runsOnly) {
-                ASSERT_EQ(covers, allClaimed) << trial << " " << step;
-            }
+            ASSERT_EQ(coverage.covers(top, bottom, left, right), allClaimed) << trial << " " << step;
         }
     }
 }
