@@ -209,15 +209,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no ffmpeg on PATH\n");
         return 1;
     }
-    std::error_code failure;
-    std::filesystem::current_path(VANTORIN_DATA_DIR, failure);
-    if (failure) {
-        std::fprintf(stderr, "no %s: build the data target\n", VANTORIN_DATA_DIR);
-        return 1;
-    }
+    if (!enterDataFolder(VANTORIN_DATA_DIR)) return 1;
     char dirTemplate[] = "/tmp/bench_capture.XXXXXX";
     if (!mkdtemp(dirTemplate)) return 1;
     const std::string dir = dirTemplate;
+    std::error_code failure;  // a folder left behind is no reason to fail the bench
 
     Result results[3];
     for (Path path : {kAlone, kOld, kCapture}) {

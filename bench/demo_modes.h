@@ -1,6 +1,9 @@
 #pragma once
 // The sizes the whole-demo benches run at, each with the card and video request that give it.
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/machine.h"
 #include "platform/video_card.h"
@@ -31,4 +34,13 @@ inline void startDemoMode(const DemoMode& mode) {
     Options options;
     options.videoRequest = mode.videoRequest;
     initDisplay(options);
+}
+
+// Moves into the built data folder the demo reads its files from; says so and returns false when
+// it is missing.
+inline bool enterDataFolder(const char* folder) {
+    std::error_code failure;
+    std::filesystem::current_path(folder, failure);
+    if (failure) std::fprintf(stderr, "no %s: build the data target\n", folder);
+    return !failure;
 }

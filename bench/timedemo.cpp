@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,12 +146,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [320x200 | 640x480 | 800x600] [--digest]\n", argv[0]);
         return 2;
     }
-    std::error_code failure;
-    std::filesystem::current_path(VANTORIN_DATA_DIR, failure);
-    if (failure) {
-        std::fprintf(stderr, "no %s: build the data target\n", VANTORIN_DATA_DIR);
-        return 1;
-    }
+    if (!enterDataFolder(VANTORIN_DATA_DIR)) return 1;
 
     gRun.powerOn = Clock::now();
     pc::HostSettings settings;
