@@ -299,3 +299,91 @@ TEST(ScanConverter, SharedEdgesAreDrawnOnceWithoutGaps) {
 }
 
 }  // namespace
+
+// The walk as a plain loop over lines, every quantity a 32-bit int and every advance a repeated
+// add; `cover(x, y, values)` is called for each pixel in the order the walk reaches it.
+template <class Cover>
+void walkLineByLine(int width, int height, std::array<FillCorner<3>, 3> c, Cover cover) {
+    if (c[1].position.y < c[0].position.y) std::swap(c[0], c[1]);
+    if (c[0].position.y > c[2].position.y) std::swap(c[0], c[2]);
+    if (c[1].position.y > c[2].position.y) std::swap(c[1], c[2]);
+    const int x0 = c[0].position.x, y0 = c[0].position.y, x1 = c[1].position.x, y1 = c[1].position.y;
+    const int x2 = c[2].position.x, y2 = c[2].position.y;
+    const int s = (y1 - y0) * (x2 - x0) > (y2 - y0) * (x1 - x0) ? 1 : 0;
+    const int yLast = std::min(y2, height - 1);
+    int y = std::max(y0, 0);
+    int j = 1;
+    while (j < 3 && c[j].position.y <= y) ++j;
+    if (j == 3) return;
+    int segEnd = c[j].position.y;
+    const int den = x0 * (y1 - y2) + x1 * (y2 - y0) + x2 * (y0 - y1);
+    int gradient[3];
+    for (int i = 0; i < 3; ++i) {
+        const int num = c[0].value[i] * (y1 - y2) + c[1].value[i] * (y2 - y0) + c[2].value[i] * (y0 - y1);
+        gradient[i] = den == 0 ? 0 : num * 256 / den;
+    }
+    struct Edge {
+        int x, step, value[3], valueStep[3];
+    };
+    auto edge = [&](const FillCorner<3>& a, const FillCorner<3>& b) {
+        const int dy = b.position.y - a.position.y;
+        Edge e{a.position.x * 256, (b.position.x - a.position.x) * 256 / dy, {}, {}};
+        for (int i = 0; i < 3; ++i) {
+            e.value[i] = a.value[i] * 256;
+            e.valueStep[i] = (b.value[i] - a.value[i]) * 256 / dy;
+        }
+        for (int line = a.position.y; line < y; ++line) {
+            e.x += e.step;
+            for (int i = 0; i < 3; ++i) e.value[i] += e.valueStep[i];
+        }
+        return e;
+    };
+    Edge left = j == 2 ? edge(c[s], c[2]) : edge(c[0], c[2 - s]);
+    Edge right = j == 2 ? edge(c[1 - s], c[2]) : edge(c[0], c[1 + s]);
+    while (y <= yLast) {
+        int xl = (left.x >> 8) + 1;
+        int span[3] = {left.value[0], left.value[1], left.value[2]};
+        for (; xl < 0; ++xl) {
+            for (int i = 0; i < 3; ++i) span[i] += gradient[i];
+        }
+        const int xr = std::min(right.x >> 8, width - 1);
+        for (int x = xl; x <= xr; ++x) {
+            cover(x, y, span);
+            for (int i = 0; i < 3; ++i) span[i] += gradient[i];
+        }
+        left.x += left.step;
+        right.x += right.step;
+        for (int i = 0; i < 3; ++i) left.value[i] += left.valueStep[i];
+        if (++y < segEnd) continue;
+        if (j == 2) return;
+        if (y2 != y1) (s == 1 ? left : right) = edge(c[1], c[2]);
+        segEnd = 30000;
+    }
+}
+
+// Random triangles in and across every edge of small buffers, with values that stay within 32
+// bits: the walker covers the pixels of the plain line-by-line walk, with its values.
+TEST(ScanConverter, MatchesTheLineByLineWalk) {
+    std::mt19937 random(96);
+    auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int width = within(1, 40), height = within(1, 40);
+        const int reach = within(0, 3) ? 8 : 200;
+        std::array<FillCorner<3>, 3> corner;
+        for (auto& c : corner) {
+            c = {{within(-reach, width + reach), within(-reach, height + reach)},
+                 {within(-300, 300), within(-300, 300), within(-300, 300)}};
+        }
+        Canvas walked(width, height), plain(width, height);
+        walked.draw<3>(corner);
+        walkLineByLine(width, height, corner, [&](int x, int y, const int* values) {
+            const size_t at = size_t(y) * width + x;
+            ++plain.count[at];
+            plain.value[at] = uint32_t(values[0]);
+            plain.lastValue[at] = uint32_t(values[2]);
+        });
+        ASSERT_EQ(walked.count, plain.count) << trial;
+        ASSERT_EQ(walked.value, plain.value) << trial;
+        ASSERT_EQ(walked.lastValue, plain.lastValue) << trial;
+    }
+}
