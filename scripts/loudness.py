@@ -5,7 +5,7 @@ Runs scripts/sync_report.sh (whose sound output is byte for byte the demo's VANT
 normal run) for the moments, then prints the figures the music is held to: the short-term
 loudness range of the whole demo, each drop against the last second of its riser, the second
 drop against the first, the park against the city, the title against the rest of the intro,
-the half second before the hall and the last half second. Exits with 1 when one misses.
+the half second before the hall, the last half second and the true peak. Exits with 1 when one misses.
 """
 import array
 import math
@@ -29,7 +29,7 @@ for line in report.splitlines():
     if row and module >= 0:
         music[(module, row.group(1).strip())] = starts[module] + float(row.group(2))
 
-log = subprocess.run(["ffmpeg", "-nostats", "-hide_banner", "-i", wav, "-af", "ebur128=framelog=info", "-f", "null", "-"],
+log = subprocess.run(["ffmpeg", "-nostats", "-hide_banner", "-i", wav, "-af", "ebur128=framelog=info:peak=true", "-f", "null", "-"],
                      capture_output=True, text=True).stderr
 frames = [(float(t), float(m), float(s)) for t, m, s in
           re.findall(r"t: *([\d.]+) +TARGET:\S+ LUFS +M: *(-?[\d.]+) +S: *(-?[\d.]+)", log)]
@@ -75,9 +75,9 @@ hall = starts[2]
 check("half second before the hall", rms_dbfs(hall - 0.5, hall), rms_dbfs(hall - 0.5, hall) < -40, "dBFS", "< -40")
 end = len(samples) / 44100
 check("last half second of the demo", rms_dbfs(end - 0.5, end), rms_dbfs(end - 0.5, end) < -40, "dBFS", "< -40")
-peak = max(abs(v) for v in samples) / 32768.0
-peak_db = 20 * math.log10(peak)
-check("peak of the whole demo", peak_db, -4 < peak_db < -0.5, "dBFS", "-4 .. -0.5: the headroom used, no clipping")
+# The true peak (4x oversampled) is what a converter or a lossy encoder meets between samples.
+true_peak = float(re.findall(r"True peak:\s+Peak: +(-?[\d.]+) dBFS", log)[-1])
+check("true peak of the whole demo", true_peak, -3 < true_peak < -1, "dBTP", "-3 .. -1: loud, with room to spare")
 integrated = float(re.findall(r"I: +(-?[\d.]+) LUFS", log)[-1])
 print(f"{'integrated loudness, whole demo':52s} {integrated:7.1f} LUFS")
 sys.exit(0 if all(checks) else 1)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -189,6 +191,20 @@ TEST(Modules, BrightOnTopCleanAtTheBottom) {
       if (in.name != "sub") continue;
       ASSERT_GT(in.pcm.size(), 64u);
       for (size_t i = 0; i + 64 < in.pcm.size(); ++i) ASSERT_EQ(in.pcm[i], in.pcm[i + 64]) << i;
+    }
+  }
+}
+
+// The held voices (pads and leads) are scaled by their loop's peak, so a spiky loop would sit
+// quiet in the mix for the headroom it takes: each keeps its peak within 9 dB of its RMS.
+TEST(Modules, HeldVoicesCarryLevelForTheirPeak) {
+  for (const Piece& p : pieces()) {
+    for (const s3m::Instrument& in : p.compose().build().instruments) {
+      if (in.name != "pad" && in.name != "lead" && in.name != "flute") continue;
+      double sum = 0, peak = 0;
+      for (int8_t v : in.pcm) sum += v * v, peak = std::max(peak, std::fabs(static_cast<double>(v)));
+      EXPECT_LT(20 * std::log10(peak / std::sqrt(sum / static_cast<double>(in.pcm.size()))), 9.0)
+          << p.name << " " << in.name;
     }
   }
 }

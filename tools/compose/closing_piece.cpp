@@ -44,14 +44,14 @@ Score composeClosing() {
 
   using namespace timeline::closing;
   // Warm and full in the hall, then quieter and quieter through the credits.
-  const int intro = s.section("hall", 32, 5.0, 56);
-  const int greetings = s.section("greetings", 128, 25.0, 56);
-  const int greetings2 = s.section("greetings 2", 128, kPicture, 60);
-  const int picture = s.section("closing picture", 16, kPicture + 2.6, 56);
-  const int picture2 = s.section("closing picture 2", 16, kCredits, 52);
-  const int credits = s.section("credits", 128, kCredits + 24, 24);
-  const int credits2 = s.section("credits 2", 128, kCredits + 48, 29);
-  const int coda = s.section("coda", 48, kEnd + kOverrun, 26);
+  const int intro = s.section("hall", 32, 5.0, 64);
+  const int greetings = s.section("greetings", 128, 25.0, 64);
+  const int greetings2 = s.section("greetings 2", 128, kPicture, 64);
+  const int picture = s.section("closing picture", 16, kPicture + 2.6, 64);
+  const int picture2 = s.section("closing picture 2", 16, kCredits, 60);
+  const int credits = s.section("credits", 128, kCredits + 24, 34);
+  const int credits2 = s.section("credits 2", 128, kCredits + 48, 38);
+  const int coda = s.section("coda", 48, kEnd + kOverrun, 34);
   s.loopTo("credits");
 
   // Hall: the room fades in on soft chords and keys.

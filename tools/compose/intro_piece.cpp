@@ -39,17 +39,17 @@ Score composeIntro() {
   using namespace timeline::intro;
   const double* captions = timeline::kCaptions;
   // Quiet dawn, a growing journey, and the title the loudest of all.
-  const int dawn = s.section("dawn", 64, kFlood, 24);
-  const int swell = s.section("swell", 32, timeline::kLogo - 1, 48);
-  s.section("logo fade", 4, kStars, 44);  // the logo fades to black
-  const int stars = s.section("stars", 20, kShuttle, 40);
-  const int flight = s.section("flight", 11, kShuttle + captions[0], 50);
-  const int presents = s.section("presents", 64, kShuttle + captions[1], 50);
-  const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 50);
-  const int dunmoral = s.section("at dunmoral", 44, kStation, 50);
-  const int station = s.section("station", 88, kTitle - 2, 50);  // the fade to black
-  const int breath = s.section("breath", 8, kTitle, 44);
-  const int title = s.section("title", 32, kEnd + kOverrun, 64);
+  const int dawn = s.section("dawn", 64, kFlood, 40);
+  const int swell = s.section("swell", 32, timeline::kLogo - 1, 56);
+  s.section("logo fade", 4, kStars, 52);  // the logo fades to black
+  const int stars = s.section("stars", 20, kShuttle, 48);
+  const int flight = s.section("flight", 11, kShuttle + captions[0], 64);
+  const int presents = s.section("presents", 64, kShuttle + captions[1], 64);
+  const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 64);
+  const int dunmoral = s.section("at dunmoral", 44, kStation, 64);
+  const int station = s.section("station", 88, kTitle - 2, 64);  // the fade to black
+  const int breath = s.section("breath", 8, kTitle, 52);
+  const int title = s.section("title", 32, kEnd + kOverrun, 60);
   s.loopTo("dawn");
 
   // Dawn: pads rise out of silence over a slow heartbeat; a few bells fall like light.

@@ -73,14 +73,14 @@ Score composeJourney() {
 
   // Risers sit well under the drops; the second drop is the hardest; the park is the lightest.
   using namespace timeline::journey;
-  const int funnel = s.section("funnel", 132, kTube, 24);
-  const int tube = s.section("tube", 128, kMorph, 54);
+  const int funnel = s.section("funnel", 132, kTube, 30);
+  const int tube = s.section("tube", 128, kMorph, 64);
   const int morph = s.section("morph", 52, kCorridor, 30);
   const int corridor = s.section("corridor", 192, kCity, 64);
-  const int city = s.section("city", 336, kPark, 52);
-  const int park = s.section("park", 336, kBall, 30);
-  const int ball = s.section("ball", 192, kSecondFlight, 44);
-  const int finale = s.section("finale", 216, kEnd + kOverrun, 58);  // at the city's tempo
+  const int city = s.section("city", 336, kPark, 60);
+  const int park = s.section("park", 336, kBall, 36);
+  const int ball = s.section("ball", 192, kSecondFlight, 56);
+  const int finale = s.section("finale", 216, kEnd + kOverrun, 56);  // at the city's tempo
   s.loopTo("city");
 
   // Funnel: a riser over a held A minor, the arpeggio opening up; no drums. One beat of

@@ -6,9 +6,10 @@
 
 namespace {
 
-// The pieces write volumes on a scale whose loudest moments would peak at -6 dBFS; this lifts
-// them into the headroom (a GUS module's master volume does not).
-constexpr double kVolumeGain = 1.5;
+// The pieces write volumes on a scale of their own, well under the channels' range; this lifts
+// them into the headroom (a GUS module's master volume does not). The loudest notes, drums and
+// bass, hold at 64 while the parts under them come up: the mix grows denser, not peakier.
+constexpr double kVolumeGain = 1.8;
 int lifted(int volume) { return std::clamp(static_cast<int>(std::lround(volume * kVolumeGain)), 0, 64); }
 
 // Seconds per row: ST3 runs tempo T at T * 2 / 5 ticks per second, and the player makes each

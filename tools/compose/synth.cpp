@@ -104,6 +104,14 @@ double metal(double t, double baseHz) {
   return sum / 6;
 }
 
+// tanh of the wave scaled to its peak: a soft limit that leaves the quiet part linear.
+std::vector<double> drive(std::vector<double> w, double amount) {
+  double peak = 1e-9;
+  for (double v : w) peak = std::max(peak, std::fabs(v));
+  for (double& v : w) v = std::tanh(amount * v / peak);
+  return w;
+}
+
 size_t samplesFor(double seconds, uint32_t rate) { return static_cast<size_t>(seconds * rate); }
 
 }  // namespace
@@ -119,7 +127,7 @@ s3m::Instrument kick(const char* name, double startHz, double endHz, double seco
   for (size_t i = 0; i < w.size(); ++i) {
     const double t = static_cast<double>(i) / kDrumRate;
     phase += kTwoPi * (endHz + (startHz - endHz) * std::exp(-t / 0.04)) / kDrumRate;
-    const double body = std::sin(phase) * std::exp(-t / (seconds * 0.35));
+    const double body = std::sin(phase) * std::exp(-t / (seconds * 0.5));
     // A little saturation gives the body its punch on small speakers.
     w[i] = std::tanh(2.2 * body) + 0.3 * std::exp(-t / 0.002) * std::sin(phase * 5);
     if (i < beater.size()) w[i] += 0.35 * beater[i] * std::exp(-t / 0.0012);
@@ -142,7 +150,7 @@ s3m::Instrument snare(uint32_t seed, double toneHz, double noiseSeconds) {
     const double tone = (std::sin(phase) + 0.45 * std::sin(phase * 1.78)) * std::exp(-t / 0.05);
     const double wires = std::exp(-t / (noiseSeconds * 0.4)) * 0.6 + std::exp(-t / (noiseSeconds * 1.6)) * 0.5;
     // Saturation packs the hit: more body for the same peak.
-    w[i] = std::tanh(2.0 * (0.8 * tone + n[i] * wires));
+    w[i] = std::tanh(3.0 * (0.8 * tone + n[i] * wires));
   }
   return oneShot("snare", std::move(w), kDrumRate);
 }
@@ -168,16 +176,13 @@ s3m::Instrument hat(const char* name, double seconds, uint32_t seed) {
   for (size_t i = 0; i < w.size(); ++i) w[i] = 0.7 * noise.next() + 0.8 * metal(static_cast<double>(i) / kCymbalRate, ring);
   const Biquad high = Biquad::make(true, 7000, kCymbalRate);
   w = high(high(std::move(w)));
-  double peak = 1e-9;
   for (size_t i = 0; i < w.size(); ++i) {
     const double t = static_cast<double>(i) / kCymbalRate;
     w[i] *= std::exp(-t / (seconds * 0.35)) * 0.7 + std::exp(-t / (seconds * 0.12)) * 0.3;
-    peak = std::max(peak, std::fabs(w[i]));
   }
   // Driven a little so the hat carries for its peak, then rolled off above 12 kHz: the top is
   // shimmer from 7 kHz up, not hiss.
-  for (double& v : w) v = std::tanh(2.5 * v / peak);
-  return oneShot(name, Biquad::make(false, 12000, kCymbalRate)(std::move(w)), kCymbalRate);
+  return oneShot(name, Biquad::make(false, 12000, kCymbalRate)(drive(std::move(w), 2.5)), kCymbalRate);
 }
 
 s3m::Instrument crash(bool reversed, double seconds, uint32_t seed) {
@@ -218,11 +223,16 @@ s3m::Instrument loopTone(const LoopTone& tone) {
       if (tone.hollow && h % 2 == 0) continue;
       // A thin tone leaves its lowest harmonics weak, so chords keep out of the bass's way.
       const double amp = 1.0 / std::pow(h, tone.slope) / (1 + tone.thin * tone.thin / (h * h));
-      const double offset = voice * 1.7 + h * 0.9;  // fixed phases keep voices from cancelling
+      // Phases that grow with the square of the harmonic spread each voice's peaks over its
+      // period, and each voice has its own spread, so the chord swells without spiking.
+      const double offset = voice * 1.7 + std::numbers::pi * h * h / tone.harmonics * (1 + 0.37 * voice);
       for (size_t i = 0; i < w.size(); ++i)
         w[i] += amp * std::sin(kTwoPi * h * voiceCycles * static_cast<double>(i) / w.size() + offset);
     }
   }
+  // Where detuned voices still meet, a soft limit rounds the peak off: the loop is scaled by
+  // its peak, so a rare spike would cost every other sample its level.
+  if (tone.voices > 1) w = drive(std::move(w), 1.5);
   return looped(tone.name, std::move(w), static_cast<uint32_t>(std::lround(kMiddleC * kPeriod)));
 }
 
@@ -235,7 +245,8 @@ s3m::Instrument pluck(const char* name, double seconds, double brightness, int o
     const double decay = seconds * 0.4 / (1.0 + (h - 1) / brightness);
     for (size_t i = 0; i < w.size(); ++i) {
       const double t = static_cast<double>(i) / kDrumRate;
-      w[i] += amp * std::sin(kTwoPi * f0 * h * t) * std::exp(-t / decay) * std::min(1.0, t / 0.002);
+      w[i] += amp * std::sin(kTwoPi * f0 * h * t + std::numbers::pi * h * h / 12) * std::exp(-t / decay) *
+              std::min(1.0, t / 0.002);
     }
   }
   return oneShot(name, std::move(w), static_cast<uint32_t>(std::lround(kDrumRate * kMiddleC / f0)));
