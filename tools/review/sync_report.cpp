@@ -9,10 +9,13 @@
 // The music's moments come from the sound output: where each module starts in it (found by
 // matching libopenmpt's rendering of the module against the captured samples) plus where the
 // section begins in that rendering. Exits with 1 when a moment is further apart than the target
-// or a module would loop before the next one replaces it, or a switch of modules steps by more
-// than 5% of full scale from one sample to the next (from the last sample before it over the
-// 10 ms the old module takes to fade out). VANTORIN_KEYS presses keys as in the demo,
-// for the switches after Space skips (the moments then follow the skips).
+// or a module would loop before the next one replaces it, or a switch of modules steps from one
+// sample to the next (from the last sample before it over the 10 ms the old module takes to
+// fade out) by more than 5% of full scale and more than the old module itself stepped in the
+// 50 ms before: bright music cut short by Space steps that far on its own, a click further.
+// VANTORIN_KEYS presses keys as in the demo, for the switches after Space skips (the moments
+// then follow the skips).
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -258,7 +261,7 @@ int main(int argc, char** argv) {
     }
     std::printf("largest gap between picture and music: %.0f ms (target %.0f ms)\n", worst, kTarget * 1000);
     // From the last sample before each switch over the 10 ms in which the old module fades out
-    // under the new one's first notes; the old module's own steps in the 50 ms before, to compare.
+    // under the new one's first notes, against the old module's own steps in the 50 ms before.
     auto largestStep = [&](size_t from, size_t to) {
         int step = 0;
         for (size_t i = from; i < to && i < wav.size(); ++i) step = std::max(step, std::abs(wav[i] - wav[i - 1]));
@@ -267,10 +270,11 @@ int main(int argc, char** argv) {
     for (int m = 1; m < 3; ++m) {
         const size_t at = size_t(moduleStart[size_t(m)] - audioStart);
         const double step = largestStep(at, at + size_t(0.01 * kRate));
-        std::printf("switch to mod%d at %.2f s of the sound output: largest step %.3f of full scale (target %.2f), "
-                    "%.3f in the 50 ms before\n",
-                    m + 1, double(at) / kRate, step, kLargestStep, largestStep(at - size_t(0.05 * kRate), at));
-        ok = ok && step <= kLargestStep;
+        const double before = largestStep(at - size_t(0.05 * kRate), at);
+        std::printf("switch to mod%d at %.2f s of the sound output: largest step %.3f of full scale (target %.2f, "
+                    "or the %.3f the old module stepped in the 50 ms before)\n",
+                    m + 1, double(at) / kRate, step, kLargestStep, before);
+        ok = ok && step <= std::max(kLargestStep, before);
     }
     return ok && worst <= kTarget * 1000 ? 0 : 1;
 }
