@@ -345,6 +345,22 @@ TEST(GeneratedContent, NoCreditsLineCoversTheMoon) {
   }
 }
 
+// The park's sky goes once round its dome: its last column runs on into its first no more
+// abruptly than any two neighbouring columns inside it, so no cloud is cut off where it closes.
+TEST(GeneratedContent, TheParkSkyClosesItsTurnWithoutASeam) {
+  const PictureBrightness sky{asset("sky.raw"), asset("park.bpl")};
+  ASSERT_EQ(sky.width, content::kParkSkyColumns);
+  auto change = [&](int x) {  // between column x and the next one round
+    int sum = 0;
+    for (int y = 0; y < sky.height; y++) sum += std::abs(sky.at(x, y) - sky.at((x + 1) % sky.width, y));
+    return sum;
+  };
+  int inside = 0;
+  for (int x = 0; x + 1 < sky.width; x++) inside = std::max(inside, change(x));
+  EXPECT_GT(inside, 0);
+  EXPECT_LE(change(sky.width - 1), inside);
+}
+
 TEST(GeneratedContent, ClosingScreenIsAFullTextPageLeavingThePromptRowFree) {
   const Bytes& info = asset("info.bin");
   ASSERT_EQ(info.size(), 4000u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -155,6 +156,70 @@ TEST_F(ParkWorld, NoLampHeadCoversTheFountainWhileTheJetRuns) {
         }
     }
     EXPECT_GT(headsSeen, 0);
+}
+
+// The sky as the flight sees it at 800x600 while the jet runs: every face in view above the
+// horizon (below it the meadow and the woods stand in front) shows its texels no larger than a
+// few pixels (the clouds read as soft, not as blocks), and where two faces meet the texture
+// bends only a little (each face maps it affinely).
+TEST_F(ParkWorld, TheSkyShowsSmallTexelsAndNoBendBetweenFacesWhileTheJetRuns) {
+    Path path;
+    ASSERT_EQ(path.load("park1.pth"), 1);
+    Mesh* sky = world.findMesh("sky");
+    ASSERT_NE(sky, nullptr);
+    std::vector<uint8_t> big(800 * 600);
+    camera = new Camera(&world, nullptr, nullptr, big.data(), 800, 600, 800, 800.0f, 800.0f);
+    // Pixels per texel: the screen edges against the texel edges, E = M F, for a face in view.
+    struct Jacobian {
+        double a = 0, b = 0, c = 0, d = 0;
+        double stretch() const {  // the largest singular value
+            const double p = a * a + b * b + c * c + d * d, q = a * d - b * c;
+            return std::sqrt((p + std::sqrt(std::max(0.0, p * p - 4 * q * q))) / 2);
+        }
+    };
+    auto jacobianOf = [](const Face& f, Jacobian& m) {
+        for (const Vertex* v : f.v)
+            if (!v->projected) return false;
+        const double e1x = f.v[1]->screenX - f.v[0]->screenX, e1y = f.v[1]->screenY - f.v[0]->screenY;
+        const double e2x = f.v[2]->screenX - f.v[0]->screenX, e2y = f.v[2]->screenY - f.v[0]->screenY;
+        const double f1u = f.uv[1].u - f.uv[0].u, f1v = f.uv[1].v - f.uv[0].v;
+        const double f2u = f.uv[2].u - f.uv[0].u, f2v = f.uv[2].v - f.uv[0].v;
+        const double det = f1u * f2v - f2u * f1v;
+        if (det == 0) return false;
+        m = {(e1x * f2v - e2x * f1v) / det, (e2x * f1u - e1x * f2u) / det, (e1y * f2v - e2y * f1v) / det,
+             (e2y * f1u - e1y * f2u) / det};
+        return true;
+    };
+    double largest = 0, bend = 0;
+    int facesSeen = 0;
+    for (float t = 0; t < 30; t += 0.5f) {
+        lookFrom(path, t);
+        ASSERT_TRUE(sky->inView);
+        std::vector<Jacobian> maps(size_t(sky->faceCount));
+        std::vector<bool> seen(size_t(sky->faceCount));
+        for (int i = 0; i < sky->faceCount; i++) {
+            const Face& face = sky->faces[i];
+            const bool overGround = std::all_of(face.v, face.v + 3, [](const Vertex* v) { return v->local.z >= 0; });
+            seen[size_t(i)] = face.visible && overGround && jacobianOf(face, maps[size_t(i)]);
+            if (!seen[size_t(i)]) continue;
+            facesSeen++;
+            largest = std::max(largest, maps[size_t(i)].stretch());
+        }
+        for (int i = 0; i < sky->faceCount; i++)
+            for (int j = i + 1; j < sky->faceCount; j++) {
+                if (!seen[size_t(i)] || !seen[size_t(j)]) continue;
+                int shared = 0;
+                for (const Vertex* a : sky->faces[i].v)
+                    for (const Vertex* b : sky->faces[j].v) shared += a == b;
+                if (shared != 2) continue;
+                const Jacobian &p = maps[size_t(i)], &q = maps[size_t(j)];
+                const Jacobian difference{p.a - q.a, p.b - q.b, p.c - q.c, p.d - q.d};
+                bend = std::max(bend, difference.stretch() / std::max(p.stretch(), q.stretch()));
+            }
+    }
+    EXPECT_GT(facesSeen, 0);
+    EXPECT_LT(largest, 8.0) << "pixels per texel";
+    EXPECT_LT(bend, 0.3) << "change of the mapping between neighbouring faces";
 }
 
 int litPixels(const std::string& file) {

@@ -32,7 +32,11 @@ inline constexpr float kPlazaRadius = 345;     // the paved ring around the pond
 inline constexpr float kPathHalfWidth = 16;
 inline constexpr float kGroundUnitsPerTexel = 3.125f;  // 512 texels across the lawn
 inline constexpr int kGroundTexels = 512;
-inline constexpr int kParkSkyColumns = 512, kParkSkyRows = 256;
+inline constexpr int kParkSkyColumns = 1024, kParkSkyRows = 256;
+// The sky's rows by elevation in degrees (90 at the zenith on row 0, -20 on the last row), and
+// back. The flight looks no higher than about 35 degrees, so most rows go below 40.
+float parkSkyRow(float elevation);
+float parkSkyElevation(float row);
 inline constexpr float kFountainTop = 177;     // the nozzle's height
 
 struct Point2 {

@@ -149,15 +149,17 @@ Mesh hedge() {
 }
 
 // Seen from inside: faces turned inward. Reaches well below the horizon so that no black
-// shows between the lawn's far edge and the sky.
+// shows between the lawn's far edge and the sky. The texture is mapped affinely per face, so
+// where the flight looks (up to about 35 degrees) faces stay near 10 degrees across: on larger
+// ones the clouds bend visibly where two faces meet.
 Mesh skyDome() {
   std::vector<std::array<float, 2>> profile;
-  for (float degrees : {-20.0f, -5.0f, 0.0f, 4.0f, 10.0f, 20.0f, 35.0f, 55.0f, 75.0f}) {
+  for (float degrees : {-20.0f, -5.0f, 0.0f, 4.0f, 10.0f, 16.0f, 23.0f, 31.0f, 40.0f, 50.0f, 65.0f, 80.0f}) {
     float e = degrees * pi / 180;
     profile.push_back({6000 * std::cos(e), 6000 * std::sin(e)});
   }
   profile.push_back({0, 6000});
-  Mesh m = lathe(profile, 16, "sky");
+  Mesh m = lathe(profile, 32, "sky");
   flipFaces(m);
   m.name = "sky";
   return m;
@@ -211,16 +213,15 @@ std::array<int, 2> parkTexel(const std::string& material, Point3 p, Point3 centr
   if (material == "meadow") return meadowTexel(p);
   if (material == "woods") return woodsTexel(p, centre);
   if (material == "hedge") return {int((p.x + p.y + 4096) / 1.5f), int((4096 - p.z) / 1.5f)};
-  // The sky: u around the dome (kParkSkyColumns texels a turn, kept continuous across each face), v from
-  // the zenith (0) down to 20 degrees below the horizon (the last row).
+  // The sky: u around the dome (kParkSkyColumns texels a turn, kept continuous across each face), v
+  // down from the zenith by parkSkyRow.
   float a = std::atan2(p.y, p.x), ac = std::atan2(centre.y, centre.x);
   if (length2(p) < 1) a = ac;
   if (a - ac > pi) a -= 2 * pi;
   if (ac - a > pi) a += 2 * pi;
   float elevation = std::atan2(p.z, length2(p)) * 180 / pi;
   if (length2(p) < 1) elevation = 90;
-  return {int(std::lround((a + pi) / (2 * pi) * kParkSkyColumns)),
-          int(std::lround((90 - elevation) / 110 * (kParkSkyRows - 1)))};
+  return {int(std::lround((a + pi) / (2 * pi) * kParkSkyColumns)), int(std::lround(parkSkyRow(elevation)))};
 }
 
 }  // namespace content

@@ -97,18 +97,26 @@ std::uint8_t leafTexel(float u, float v) {
   return shade(kParkLeaves, t);
 }
 
-// The sky from the zenith (row 0) to 20 degrees below the horizon (row 127), clouds, and
-// hills in the haze along the horizon, seen above the woods where they are low.
-std::uint8_t skyTexel(float u, float v) {
-  const float elevation = 90 - v / 127 * 110;
-  float line = 0.6f + 2.0f * fractalNoise(u / 10, 0.5f, 3, 151, 25);
+// The sky at an azimuth (0..1, a turn) and elevation in degrees: clouds, and hills in the haze
+// along the horizon, seen above the woods where they are low. Noise is laid out in the turn of
+// 256 units and 127 from the zenith to 20 degrees below the horizon, each lattice a whole number
+// of cells round, so the turn closes without a seam.
+std::uint8_t skyTexel(float azimuth, float elevation) {
+  const float u = azimuth * 256, v = (90 - elevation) / 110 * 127;
+  float line = 0.6f + 2.0f * fractalNoise(u / 256 * 25, 0.5f, 3, 151, 25);
   if (elevation < 0) return shade(kParkLeaves, 0.22f);  // hidden by the meadow
   if (elevation < line) return shade(kParkSky, 0.04f + 0.04f * (line - elevation));
   float t = 0.95f - 0.8f * std::pow(elevation / 90, 0.6f);
-  float cloud = fractalNoise(u / 24, v / 10, 4, 163, 11);
-  float amount = smoothstep(0.52f, 0.75f, cloud) * smoothstep(3, 12, elevation) * (1 - smoothstep(45, 70, elevation));
+  float cloud = fractalNoise(u / 256 * 11, v / 10, 4, 163, 11);
+  float amount = smoothstep(0.52f, 0.75f, cloud) * smoothstep(3, 12, elevation) * (1 - smoothstep(38, 50, elevation));
   return shade(kParkSky, t + amount * (1.0f - t) * 0.9f);
 }
+
+// Elevation against the fraction of the sky's rows, from the zenith down.
+struct SkyKnot {
+  float elevation, row;
+};
+constexpr SkyKnot kSkyKnots[] = {{90, 0}, {50, 0.06f}, {40, 0.13f}, {0, 0.93f}, {-20, 1}};
 
 // The ground's lawn, path and plaza are one texture; everything else keys on its own.
 std::vector<MaterialSpec> parkMaterials() {
@@ -186,6 +194,22 @@ std::vector<CameraPose> parkFlight() {
 
 }  // namespace
 
+float parkSkyRow(float elevation) {
+  std::size_t k = 1;
+  while (k + 1 < std::size(kSkyKnots) && elevation < kSkyKnots[k].elevation) ++k;
+  const SkyKnot a = kSkyKnots[k - 1], b = kSkyKnots[k];
+  const float f = a.row + (b.row - a.row) * (elevation - a.elevation) / (b.elevation - a.elevation);
+  return f * float(kParkSkyRows - 1);
+}
+
+float parkSkyElevation(float row) {
+  const float f = row / float(kParkSkyRows - 1);
+  std::size_t k = 1;
+  while (k + 1 < std::size(kSkyKnots) && f > kSkyKnots[k].row) ++k;
+  const SkyKnot a = kSkyKnots[k - 1], b = kSkyKnots[k];
+  return a.elevation + (b.elevation - a.elevation) * (f - a.row) / (b.row - a.row);
+}
+
 std::uint8_t shade(ParkRamp ramp, float t) {
   return std::uint8_t(ramp.base + std::lround(clamp01(t) * float(ramp.size - 1)));
 }
@@ -245,9 +269,8 @@ void addPark(ContentSet& set) {
   set.add("park.cmp", buildColorMap(palette));
   set.addPicture("parkmap.raw", paint(kGroundTexels, kGroundTexels, groundTexel), palette);
   set.addPicture("leaves.raw", paint(64, 64, leafTexel), palette);
-  // The sky at twice the resolution it is designed in, so that its texels stay small at 640x480.
   set.addPicture("sky.raw", paint(kParkSkyColumns, kParkSkyRows, [](float u, float v) {
-                   return skyTexel(u * 256 / kParkSkyColumns, v * 127 / (kParkSkyRows - 1));
+                   return skyTexel(u / kParkSkyColumns, parkSkyElevation(v));
                  }), palette);
   set.addPicture("woods.raw", woodsTexture(), palette);
   set.addPicture("meadow.raw", meadowTexture(), palette);
