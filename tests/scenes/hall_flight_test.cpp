@@ -1,7 +1,9 @@
 // The hall's flight as the engine flies it: facing the stage, from 14.5 s to the end, the
-// party banner over the big screen is wholly in the picture at every size.
+// party banner over the big screen is wholly in the picture at every size, and the long stretch
+// in front of the stage is seen from near and far, high and low.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,18 +37,25 @@ bool whollyInPicture(World& world, const Material* material, int width, int heig
     return corners > 0;
 }
 
-TEST(HallFlight, TheBannerStaysWhollyInThePictureInFrontOfTheStage) {
+struct HallWorld : testing::Test {
     PackArchive archive;
-    ASSERT_EQ(archive.open((std::string(VANTORIN_BINARY_DIR) + "/data/vantorin.dat").c_str()), 1);
     World world;
-    loadMaterials(&world, "dunhall.mcf");
-    loadModel(world, "dunhall.3ds", nullptr);
-    ASSERT_EQ(loadMeshMaterials(&world, "dunhall.mts"), 1);
-    const Material* banner = world.findMaterial("banner");
-    ASSERT_NE(banner, nullptr);
+    const Material* banner = nullptr;
     Path path;
-    ASSERT_EQ(path.load("dunhall.pth"), 1);
-    ASSERT_GT(path.endTime(), 40.0f);
+
+    void SetUp() override {
+        ASSERT_EQ(archive.open((std::string(VANTORIN_BINARY_DIR) + "/data/vantorin.dat").c_str()), 1);
+        loadMaterials(&world, "dunhall.mcf");
+        loadModel(world, "dunhall.3ds", nullptr);
+        ASSERT_EQ(loadMeshMaterials(&world, "dunhall.mts"), 1);
+        banner = world.findMaterial("banner");
+        ASSERT_NE(banner, nullptr);
+        ASSERT_EQ(path.load("dunhall.pth"), 1);
+        ASSERT_GT(path.endTime(), 40.0f);
+    }
+};
+
+TEST_F(HallWorld, TheBannerStaysWhollyInThePictureInFrontOfTheStage) {
 
     struct Size {
         int width, height;
@@ -67,6 +76,33 @@ TEST(HallFlight, TheBannerStaysWhollyInThePictureInFrontOfTheStage) {
         }
         EXPECT_EQ(cut, 0) << size.width << "x" << size.height << ", first at " << first << " s";
     }
+}
+
+// From 16 s the camera does not just hover before the screen: the banner is seen at least 1.8
+// times as wide at one time as at another, and the camera's height changes by a good part of
+// the hall's (a shot from up over the tables, one from down by the stage). The path smooths
+// its keys, so the camera comes short of the heights they give.
+TEST_F(HallWorld, TheStageIsSeenFromNearAndFarAndFromHighAndLow) {
+    std::vector<uint8_t> pixels(320 * 200);
+    Camera* camera = new Camera(&world, nullptr, nullptr, pixels.data(), 320, 200, 320, 320.0f, 320.0f * 0.83f);
+    int narrowest = 1 << 30, widest = 0;
+    float highest = 1e9f, lowest = -1e9f;  // y points down
+    for (int frame = 16 * 70; frame <= int(path.endTime() * 70); frame += 7) {
+        Matrix pose;
+        path.evaluate(float(frame) / 70.0f, pose);
+        camera->setLocal(pose);
+        render(*camera);
+        highest = std::min(highest, pose(3, 1)), lowest = std::max(lowest, pose(3, 1));
+        int left = 1 << 30, right = -(1 << 30);
+        for (ListIterator<Mesh> it(world.meshes); Mesh* mesh = it.current(); it.next())
+            for (int f = 0; f < mesh->faceCount; f++)
+                if (mesh->faces[f].material == banner)
+                    for (const Vertex* v : mesh->faces[f].v) left = std::min(left, v->screenX), right = std::max(right, v->screenX);
+        narrowest = std::min(narrowest, right - left), widest = std::max(widest, right - left);
+    }
+    EXPECT_GT(narrowest, 0);
+    EXPECT_GE(widest * 5, narrowest * 9);
+    EXPECT_GT(lowest - highest, 300.0f);
 }
 
 }  // namespace
