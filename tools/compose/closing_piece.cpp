@@ -77,6 +77,11 @@ Score composeClosing() {
   sing(s, greetings, k.flute, kThemeA + kThemeA, 38);
   sing(s, greetings2, k.flute, kThemeB + kThemeB, 38);
   echo(s, greetings, 256, kLead, kLeadEcho, 4, 0.35);
+  // The theme's second time round, bells answer each of its phrases from above.
+  playPhrase(s, greetings + 64, kBell, k.bell, melody(
+      "- - - - - - - - C6 . . . . . . . - - - - - - - - E6 . . . . . . . "
+      "- - - - - - - - D6 . . . F6 . . . E6 . . . . . . . . . . . G5 . . . "), 22);
+  echo(s, greetings + 64, 64, kBell, kCounter, 6, 0.5);
   playPhrase(s, greetings2 + 64, kBell, k.bell, melody(
       "F5 . . . . . . . . . . . . . . . D5 . . . . . . . . . . . . . . . "
       "A5 . . . . . . . . . . . . . . . G5 . . . . . . . . . . . . . . . "), 24);

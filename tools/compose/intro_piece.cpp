@@ -90,7 +90,7 @@ Score composeIntro() {
   // Flight: the beat enters with the shuttle, a snare roll pulling it into the first caption.
   const int rows = s.find("flight").rows;
   chords(s, flight, rows, Progression("C", rows), pad, k.pad, 55, held(rows), 30);
-  for (int ch : pad) fade(s, flight, rows, ch, 24, 40);
+  for (int ch : pad) fade(s, flight, rows, ch, 24, 28);
   s.play(flight, kBass, 48, k.sub, 28);
   steps(s, flight, rows, kKick, k.kick, 60, "9...7...7..", 48);
   steps(s, flight, rows, kSnare, k.snare, 60, "..2.3.34689", 50);
