@@ -56,6 +56,34 @@ TEST(Balance, CountsFullScaleSamplesAndOnlyWithinTheStretch) {
   EXPECT_EQ(balance(r, 2, 3).clipped, 0u);
 }
 
+double fullSine1k(size_t i) { return std::sin(2 * M_PI * 1000 * static_cast<double>(i) / kRate); }
+double sineThenSilence(size_t i) { return i < kRate ? fullSine1k(i) : 0.0; }
+double sineThenWhisper(size_t i) { return i < kRate ? fullSine1k(i) : 0.01 * fullSine1k(i); }
+double silence(size_t) { return 0.0; }
+// A quarter of the rate, struck between its peaks: every sample at 0.707, the wave at 1.
+double sineBetweenSamples(size_t i) { return std::sin(M_PI / 2 * static_cast<double>(i) + M_PI / 4); }
+
+TEST(Loudness, ReadsAsAnR128Meter) {
+  struct Case { const char* name; double (*at)(size_t); double lufs; double tolerance; };
+  const Case cases[] = {
+      {"full-scale 1 kHz sine", fullSine1k, -3.01, 0.05},
+      {"half-scale 1 kHz sine", sine1k, -9.03, 0.05},
+      // Ten blocks touch the sine: seven whole, three a quarter, half and three quarters of it
+      // (10 log10 0.85 = -0.71); those wholly after it fall under the gates.
+      {"silence after it falls under the absolute gate", sineThenSilence, -3.72, 0.05},
+      {"a whisper 40 dB down falls under the relative gate", sineThenWhisper, -3.72, 0.05},
+      {"silence alone", silence, -200, 0},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(loudnessLufs(signal(2, c.at), 0, 2), c.lufs, c.tolerance) << c.name;
+}
+
+TEST(TruePeak, FindsThePeakBetweenSamples) {
+  const Rendering between = signal(1, sineBetweenSamples);
+  EXPECT_NEAR(measure(between, 0, 1).peakDb, -3.01, 0.01);
+  EXPECT_NEAR(truePeakDb(between, 0, 1), 0, 0.1);
+  EXPECT_NEAR(truePeakDb(signal(1, sine1k), 0, 1), -6.02, 0.05);
+}
+
 // Two channels, the global volume halved and the tempo set from the second one's effect column.
 s3m::Module twoVoices() {
   s3m::Module m;

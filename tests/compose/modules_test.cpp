@@ -110,7 +110,9 @@ TEST(Modules, LevelsStayClearOfClippingAndSilence) {
     SCOPED_TRACE(p.name);
     const Rendering& r = rendering(p);
     const Level all = measure(r, 0, 1e9);
-    EXPECT_LT(all.peakDb, -1.0);
+    EXPECT_LT(truePeakDb(r, 0, 1e9), -1.0);
+    // Loud enough for a party hall's speakers, the quiet openings and credits included.
+    EXPECT_GT(loudnessLufs(r, 0, 1e9), -19.0);
     peak = std::max(peak, all.peakDb);
     loudest = std::max(loudest, all.rmsDb);
     quietest = std::min(quietest, all.rmsDb);

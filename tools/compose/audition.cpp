@@ -118,6 +118,82 @@ double shareAbove(const Rendering& r, double hz, double from, double to) {
   return all > 0 ? high / all : 0;
 }
 
+double loudnessLufs(const Rendering& r, double from, double to) {
+  const size_t begin = std::min(r.mono.size(), static_cast<size_t>(from * r.rate));
+  const size_t end = std::min(r.mono.size(), static_cast<size_t>(to * r.rate));
+  // The K-weighting at any rate: the head's high shelf, then the low cut (BS.1770's analogue
+  // prototypes through the bilinear transform).
+  auto biquad = [&](double hz, double q, double gainDb, bool shelf) {
+    const double k = std::tan(M_PI * hz / r.rate), vh = std::pow(10, gainDb / 20), vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1 + k / q + k * k;
+    std::array<double, 5> c = shelf ? std::array<double, 5>{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0,
+                                                             (vh - vb * k / q + k * k) / a0, 0, 0}
+                                    : std::array<double, 5>{1, -2, 1, 0, 0};
+    c[3] = 2 * (k * k - 1) / a0;
+    c[4] = (1 - k / q + k * k) / a0;
+    return c;
+  };
+  const std::array<std::array<double, 5>, 2> stages = {biquad(1681.974450955533, 0.7071752369554196, 3.999843853973347, true),
+                                                       biquad(38.13547087602444, 0.5003270373238773, 0, false)};
+  std::vector<double> weighted(end > begin ? end - begin : 0);
+  double x1[2] = {}, x2[2] = {}, y1[2] = {}, y2[2] = {};
+  for (size_t i = begin; i < end; ++i) {
+    double v = r.mono[i];
+    for (size_t s = 0; s < 2; ++s) {
+      const auto& c = stages[s];
+      const double y = c[0] * v + c[1] * x1[s] + c[2] * x2[s] - c[3] * y1[s] - c[4] * y2[s];
+      x2[s] = x1[s], x1[s] = v, y2[s] = y1[s], y1[s] = y;
+      v = y;
+    }
+    weighted[i - begin] = v * v;
+  }
+  const size_t block = static_cast<size_t>(0.4 * r.rate), hop = block / 4;
+  std::vector<double> blocks;
+  for (size_t at = 0; at + block <= weighted.size(); at += hop) {
+    double sum = 0;
+    for (size_t i = at; i < at + block; ++i) sum += weighted[i];
+    blocks.push_back(sum / static_cast<double>(block));
+  }
+  auto lufs = [](double meanSquare) { return -0.691 + 10 * std::log10(std::max(meanSquare, 1e-30)); };
+  auto gatedMean = [&](double gate) {
+    double sum = 0;
+    size_t n = 0;
+    for (double b : blocks)
+      if (lufs(b) > gate) sum += b, ++n;
+    return n ? sum / static_cast<double>(n) : 0.0;
+  };
+  const double ungated = gatedMean(-70);
+  if (ungated <= 0) return -200;
+  const double gated = gatedMean(lufs(ungated) - 10);
+  return gated > 0 ? lufs(gated) : -200;
+}
+
+double truePeakDb(const Rendering& r, double from, double to) {
+  const size_t begin = std::min(r.mono.size(), static_cast<size_t>(from * r.rate));
+  const size_t end = std::min(r.mono.size(), static_cast<size_t>(to * r.rate));
+  // Each of the three points between two samples from 24 samples either side, Hann-windowed sinc.
+  constexpr int kTaps = 24, kPhases = 4;
+  std::array<std::array<double, 2 * kTaps>, kPhases> taps{};
+  for (int p = 1; p < kPhases; ++p)
+    for (int t = 0; t < 2 * kTaps; ++t) {
+      const double x = t - kTaps + 1 - static_cast<double>(p) / kPhases;
+      taps[p][t] = std::sin(M_PI * x) / (M_PI * x) * (0.5 + 0.5 * std::cos(M_PI * x / kTaps));
+    }
+  double peak = 0;
+  for (size_t i = begin; i < end; ++i) {
+    peak = std::max(peak, static_cast<double>(std::fabs(r.mono[i])));
+    for (int p = 1; p < kPhases; ++p) {
+      double v = 0;
+      for (int t = 0; t < 2 * kTaps; ++t) {
+        const long j = static_cast<long>(i) + t - kTaps + 1;
+        if (j >= static_cast<long>(begin) && j < static_cast<long>(end)) v += taps[p][t] * r.mono[static_cast<size_t>(j)];
+      }
+      peak = std::max(peak, std::fabs(v));
+    }
+  }
+  return decibels(peak);
+}
+
 Balance balance(const Rendering& r, double from, double to) {
   Balance b;
   const size_t begin = std::min(r.mono.size(), static_cast<size_t>(from * r.rate));

@@ -36,6 +36,14 @@ Level measure(const Rendering& r, double from, double to);
 // high-pass, so a little of what lies just below counts too).
 double shareAbove(const Rendering& r, double hz, double from, double to);
 
+// EBU R128 integrated loudness of a stretch, in LUFS: K-weighted, in 400 ms blocks three
+// quarters overlapping, gated at -70 LUFS and then 10 LU under the mean (a full-scale 1 kHz
+// sine reads -3.01). -200 when nothing passes the gates.
+double loudnessLufs(const Rendering& r, double from, double to);
+
+// The stretch's peak between samples too, from a 4x oversampled copy (BS.1770's true peak), dBFS.
+double truePeakDb(const Rendering& r, double from, double to);
+
 // The spectral and dynamic balance of a stretch, set against what mastered electronic music
 // shows: octave levels falling gently from the bass, little piled up around 200-500 Hz, a real
 // share above 4 kHz, and a crest factor that says how much punch rides over the body.

@@ -1,6 +1,7 @@
 // audition OUTDIR: renders the three pieces as the demo plays them (mono, 44100 Hz), writes
-// modN.wav and prints per section what a listener would check: level, spectral balance, crest,
-// each channel's share of the mix and how long the drums repeat one bar unchanged.
+// modN.wav and prints per section what a listener would check: level, loudness, true peak,
+// spectral balance, crest, each channel's share of the mix and how long the drums repeat one
+// bar unchanged.
 #include "audition.h"
 #include "kit.h"
 #include "pieces.h"
@@ -45,17 +46,20 @@ void report(const std::string& dir, const char* name, const Score& score) {
   const Rendering r = renderModule(s3m::writeS3M(module), kRate);
   const double rendered = static_cast<double>(r.mono.size()) / r.rate;
   const Level all = measure(r, 0, rendered);
-  std::printf("%s: %s / %s, duration %.2f s (rendered %.2f s), peak %.2f dBFS, RMS %.2f dBFS, above 4 kHz %.1f%%%s\n",
-              name, r.type.c_str(), r.tracker.c_str(), r.duration, rendered, all.peakDb, all.rmsDb,
-              100 * balance(r, 0, rendered).highShare, r.log.empty() ? "" : ", with load messages:");
+  std::printf("%s: %s / %s, duration %.2f s (rendered %.2f s), %.1f LUFS, true peak %.2f dBTP, peak %.2f dBFS, "
+              "RMS %.2f dBFS, above 4 kHz %.1f%%%s\n",
+              name, r.type.c_str(), r.tracker.c_str(), r.duration, rendered, loudnessLufs(r, 0, rendered),
+              truePeakDb(r, 0, rendered), all.peakDb, all.rmsDb, 100 * balance(r, 0, rendered).highShare,
+              r.log.empty() ? "" : ", with load messages:");
   std::fputs(r.log.c_str(), stdout);
   std::vector<Rendering> solos;
   for (int ch = 0; ch < kChannels; ++ch) solos.push_back(renderModule(s3m::writeS3M(soloChannel(module, ch)), kRate));
   for (const SectionPlan& p : score.plan()) {
     const Level l = measure(r, p.start, p.end);
     const Balance b = balance(r, p.start, p.end);
-    std::printf("  %6.2f - %6.2f  %-18s peak %6.2f  RMS %6.2f  longest quiet %.2f s\n", p.start, p.end, p.name.c_str(),
-                l.peakDb, l.rmsDb, l.longestQuiet);
+    std::printf("  %6.2f - %6.2f  %-18s peak %6.2f  RMS %6.2f  longest quiet %.2f s  %.1f LUFS  true peak %.2f\n",
+                p.start, p.end, p.name.c_str(), l.peakDb, l.rmsDb, l.longestQuiet, loudnessLufs(r, p.start, p.end),
+                truePeakDb(r, p.start, p.end));
     std::printf("    crest %.1f dB, centroid %.0f Hz, 200-500 Hz %.1f%%, above 4 kHz %.1f%%, DC %.4f, %zu clipped\n",
                 b.crestDb, b.centroidHz, 100 * b.lowMidShare, 100 * b.highShare, b.dc, b.clipped);
     std::printf("    octaves (dB under the loudest):");
