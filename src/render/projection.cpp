@@ -13,6 +13,8 @@ namespace {
 // No clipping: a face with a corner this close or behind is dropped whole.
 constexpr float nearLimit = 10.0f;
 
+// In 64 bits: a corner tens of thousands of pixels off the screen (one wormhole frame at 800x600
+// has one) makes a 32-bit product wrap, which would keep a face that faces away.
 bool facesAway(const Face& face) {
     const int64_t x0 = face.v[0]->screenX, y0 = face.v[0]->screenY;
     const int64_t x1 = face.v[1]->screenX, y1 = face.v[1]->screenY;

@@ -63,6 +63,10 @@ TEST(Projection, BackFacesAndFacesOffTheBufferAreDropped) {
         {"all on row 0 or above", {-20, -38, 100}, {20, -40, 100}, {0, -60, 100}, 1, 0},
         {"all at or below row height", {-20, 38, 100}, {20, 40, 100}, {0, 60, 100}, 1, 0},
         {"one corner on row 47", {-20, 37, 100}, {20, 40, 100}, {0, 60, 100}, 1, 1},
+        // At z = 64 a corner lands at (32 + x, 24 + y), here tens of thousands of pixels off: one
+        // product is below -2^31, so in 32 bits it would wrap and keep the first face.
+        {"clockwise, products beyond 32 bits", {-12, 16, 64}, {-25064, -89501, 64}, {548, -7690, 64}, 0, 0},
+        {"counter-clockwise, corners as far off", {-12, 16, 64}, {548, -7690, 64}, {-25064, -89501, 64}, 0, 1},
     };
     for (const CullCase& c : cases) {
         SCOPED_TRACE(c.what);
