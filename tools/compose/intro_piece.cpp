@@ -45,8 +45,8 @@ Score composeIntro() {
   const int stars = s.section("stars", 20, kShuttle, 48);
   const int flight = s.section("flight", 11, kShuttle + captions[0], 64);
   const int presents = s.section("presents", 64, kShuttle + captions[1], 64);
-  const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 64);
-  const int dunmoral = s.section("at dunmoral", 44, kStation, 64);
+  const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 62);
+  const int dunmoral = s.section("at dunmoral", 44, kStation, 62);
   const int station = s.section("station", 88, kTitle - 2, 64);  // the fade to black
   const int breath = s.section("breath", 8, kTitle, 52);
   const int title = s.section("title", 32, kEnd + kOverrun, 60);

@@ -182,7 +182,7 @@ s3m::Instrument hat(const char* name, double seconds, uint32_t seed) {
   }
   // Driven a little so the hat carries for its peak, then rolled off above 12 kHz: the top is
   // shimmer from 7 kHz up, not hiss.
-  return oneShot(name, Biquad::make(false, 12000, kCymbalRate)(drive(std::move(w), 2.5)), kCymbalRate);
+  return oneShot(name, Biquad::make(false, 12000, kCymbalRate)(drive(std::move(w), 5.0)), kCymbalRate);
 }
 
 s3m::Instrument crash(bool reversed, double seconds, uint32_t seed) {
