@@ -107,9 +107,10 @@ std::vector<Interval> intervals(const Lane* lanes, int count, float half) {
 constexpr float kStorey = 30, kBay = 25, kTexels = 32;
 
 Uv pavementUv(float x, float y) { return {x * 0.8f, y * 0.8f}; }
-// Ripples about 1.6 m apart on a swell of 5 m, bent over some 30 m: the canals, the lagoon
+// Ripples about 2.4 m apart on a swell of 5 m, bent over some 30 m: the canals, the lagoon
 // and every view along a quay see the same water, and the canals meet the lagoon without a seam.
-constexpr WaterWaves kCanalWaves{16, 50, 300, 1213};
+// Shorter ripples, seen across the lagoon from the first flight, close into a fine even weave.
+constexpr WaterWaves kCanalWaves{24, 50, 300, 1213};
 Uv waterUv(float x, float y) { return waterTexel(kCanalWaves, x, y); }
 // Out on the lagoon the waves grow with the distance from the city, outward faster than round
 // it, so that far water, seen edge-on from the city, keeps waves of a few pixels instead of
