@@ -41,8 +41,8 @@ void drums(Score& s, const Kit& k, int first, int rows, Groove g) {
   if (g.kick) steps(s, first, rows, kKick, k.kick, 60, "9...9...9...9...", 64);
   steps(s, first, rows, kSnare, g.clapAndSnare ? k.snare : k.clap, 60, "....9.......9...", 46);
   if (g.clapAndSnare) steps(s, first, rows, kNoise, k.clap, 60, "....9.......9..4", 40);
-  steps(s, first, rows, kHat, k.hat, 60, g.busyHats ? "5.9.5.9.5.9.5.96" : "..9...9...9...9.", 30);
-  if (g.openHats) steps(s, first, rows, kOpenHat, k.openHat, 60, "..7...7...7...7.", 26);
+  steps(s, first, rows, kHat, k.hat, 60, g.busyHats ? "5.9.5.9.5.9.5.96" : "..9...9...9...9.", 36);
+  if (g.openHats) steps(s, first, rows, kOpenHat, k.openHat, 60, "..7...7...7...7.", 32);
   if (g.kick) vary(s, k, first, rows, k.kick, 50);
 }
 
@@ -80,7 +80,7 @@ Score composeJourney() {
   const int city = s.section("city", 336, kPark, 60);
   const int park = s.section("park", 336, kBall, 36);
   const int ball = s.section("ball", 192, kSecondFlight, 56);
-  const int finale = s.section("finale", 216, kEnd + kOverrun, 59);  // at the city's tempo
+  const int finale = s.section("finale", 216, kEnd + kOverrun, 56);  // at the city's tempo
   s.loopTo("city");
 
   // Funnel: a riser over a held A minor, the arpeggio opening up; no drums. One beat of
