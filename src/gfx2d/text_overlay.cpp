@@ -5,6 +5,16 @@
 
 uint8_t whitenTable[32][256];
 
+namespace {
+
+bool keepsEveryColour(const uint8_t* row) {
+    for (int c = 0; c < 256; c++)
+        if (row[c] != c) return false;
+    return true;
+}
+
+}  // namespace
+
 void buildWhitenTable(const Palette& palette) {
     for (int c = 0; c < 256; c++) {
         // Colours past the palette's end brighten black, so the table is defined for every byte.
@@ -24,14 +34,17 @@ void drawTextBitmap(int x, int y, int width, int height, int strength, const uin
     int lastRow = height < screen.height - y ? height : screen.height - y;
     int firstColumn = x < 0 ? -x : 0;
     int lastColumn = width < screen.width - x ? width : screen.width - x;
+    // Levels at or below the threshold look up row 0; where that row keeps every colour (a
+    // palette without repeated entries) those pixels can be passed over.
+    const int threshold = 32 - strength;
+    const bool rowZeroKeeps = keepsEveryColour(whitenTable[0]);
     for (int row = firstRow; row < lastRow; row++) {
         const uint8_t* source = bitmap + size_t(row) * width;
-        uint8_t* target = screen.buffer + size_t(y + row) * screen.width;
+        uint8_t* target = screen.buffer + size_t(y + row) * screen.width + x;
         for (int col = firstColumn; col < lastColumn; col++) {
-            int v = source[col] + strength - 32;
-            if (v < 0) v = 0;
-            uint8_t& p = target[x + col];
-            p = whitenTable[v][p];
+            const int v = source[col] - threshold;
+            if (v > 0) target[col] = whitenTable[v][target[col]];
+            else if (!rowZeroKeeps) target[col] = whitenTable[0][target[col]];
         }
     }
 }

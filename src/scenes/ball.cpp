@@ -41,12 +41,18 @@ void readBallTexture(uint8_t* texture) {
 void drawBall(Screen& screen, int size, const uint16_t* sphereMap, const uint8_t* texture, const uint8_t* lightMap,
               int sx, int sy) {
     uint8_t* row = screen.buffer + (screen.height - size) / 2 * screen.width + (screen.width - size) / 2;
-    const int scroll = sy * 256 + sx;
+    const int scroll = sy * 256 + sx;  // never negative, so the wrap is a mask
     for (int p = 0; p < size; p++, row += screen.width)
         for (int c = 0; c < size; c++) {
             const int e = sphereMap[p * size + c];
-            if (e != 0) row[c] = uint8_t(texture[(e + scroll) % kCells] + lightMap[e]);
+            if (e != 0) row[c] = uint8_t(texture[unsigned(e + scroll) % kCells] + lightMap[e]);
         }
+}
+
+// One kernel row added onto the map, saturating at 31; unaliased and of fixed length, so that it
+// vectorises.
+void addSpotRow(uint8_t* __restrict cells, const uint8_t* __restrict shape) {
+    for (int x = 0; x < kSpotSize; x++) cells[x] = uint8_t(std::min(31, cells[x] + shape[x]));
 }
 
 }  // namespace
@@ -119,14 +125,19 @@ void buildLightMap(const LightSpot* spots, const uint8_t* kernel, uint8_t* light
     std::memset(lightMap, 0, kCells);
     for (int i = 0; i < kLightSpots; i++) {
         int index = (spots[i].cell[1] + i) * 256 + spots[i].cell[0];
-        const uint8_t* shape = kernel;
-        for (int y = 0; y < kSpotSize; y++) {
-            for (int x = 0; x < kSpotSize; x++) {
-                index %= kCells;
-                lightMap[index] = uint8_t(std::min(31, lightMap[index] + *shape++));
-                index++;
+        for (int y = 0; y < kSpotSize; y++, index += 256) {
+            // The map runs on row after row, so a row's columns past 255 continue on the next
+            // one; only a row that runs past the map's last cell wraps inside.
+            index %= kCells;
+            const uint8_t* shape = kernel + y * kSpotSize;
+            if (index <= kCells - kSpotSize) {
+                addSpotRow(lightMap + index, shape);
+                continue;
             }
-            index += 256 - kSpotSize;
+            for (int x = 0; x < kSpotSize; x++) {
+                const int cell = (index + x) % kCells;
+                lightMap[cell] = uint8_t(std::min(31, lightMap[cell] + shape[x]));
+            }
         }
     }
 }

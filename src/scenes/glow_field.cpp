@@ -1,5 +1,6 @@
 #include "scenes/glow_field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +9,15 @@
 namespace {
 // Range of blob corners along a side; a side not longer than a blob has one place only.
 int span(int size) { return size > 64 ? size - 64 : 1; }
+
+// One kernel row onto the target, saturating; a texel below the intensity adds zero. Branch-free
+// on unaliased rows, so that it vectorises.
+void addKernelRow(uint8_t* __restrict row, const uint8_t* __restrict shape, int intensity) {
+    for (int x = 0; x < 64; x++) {
+        const int v = std::max(shape[x] - intensity, 0);
+        row[x] = uint8_t(std::min(row[x] + v, 255));
+    }
+}
 }  // namespace
 
 GlowField::GlowField(uint8_t* target, int width, int height, int count)
@@ -53,15 +63,9 @@ void GlowField::update(int steps, uint32_t floor) {
     if (width < 64 || height < 64) return;  // no blob fits
     for (int i = 0; i < count; i++) {
         const GlowBlob& blob = blobs[i];
-        for (int y = 0; y < 64; y++) {
-            uint8_t* row = target + size_t(blob.y + y) * size_t(width) + blob.x;
-            const uint8_t* shape = kernel.get() + y * 64;
-            for (int x = 0; x < 64; x++) {
-                int v = shape[x] - blob.intensity;
-                if (v < 0) continue;
-                int sum = row[x] + v;
-                row[x] = uint8_t(sum < 255 ? sum : 255);
-            }
-        }
+        // The kernel peaks at 255, so from there up a blob adds nothing.
+        if (blob.intensity >= 255) continue;
+        for (int y = 0; y < 64; y++)
+            addKernelRow(target + size_t(blob.y + y) * size_t(width) + blob.x, kernel.get() + y * 64, blob.intensity);
     }
 }

@@ -1,5 +1,6 @@
 #include "scenes/intro.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -47,17 +48,15 @@ struct Caption {
 // The logo centred, each pixel looked up in the colour-map row of its glow byte. Pixels that
 // would fall off the screen are left out.
 void composeLogo(Screen& screen, const Picture& logo, const uint8_t* glow, const ColorMap& map) {
-    int left = (screen.width - logo.width) / 2;
-    int top = (screen.height - logo.height) / 2;
-    for (int y = 0; y < logo.height; y++) {
-        if (top + y < 0 || top + y >= screen.height) continue;
+    const int left = (screen.width - logo.width) / 2;
+    const int top = (screen.height - logo.height) / 2;
+    const int firstColumn = std::max(0, -left);
+    const int endColumn = std::min(logo.width, screen.width - left);
+    for (int y = std::max(0, -top); y < std::min(logo.height, screen.height - top); y++) {
         const uint8_t* pixels = logo.pixels.get() + size_t(y) * size_t(logo.width);
         const uint8_t* light = glow + size_t(y) * size_t(logo.width);
         uint8_t* target = screen.buffer + size_t(top + y) * size_t(screen.width) + left;
-        for (int x = 0; x < logo.width; x++) {
-            if (left + x < 0 || left + x >= screen.width) continue;
-            target[x] = map.table[light[x] >> 3][pixels[x]];
-        }
+        for (int x = firstColumn; x < endColumn; x++) target[x] = map.table[light[x] >> 3][pixels[x]];
     }
 }
 

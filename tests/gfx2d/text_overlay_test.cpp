@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,36 @@ TEST_F(Overlay, StrengthZeroChangesNothing) {
     Bytes bitmap(256, 31);
     drawTextBitmap(0, 0, 16, 16, 0, bitmap.data(), t.screen);
     EXPECT_EQ(t.pixels, before);
+}
+
+// Every pixel is looked up by the plain rule, row max(0, level + strength - 32), whether row 0
+// keeps every colour (levels that land there can be passed over) or not (a palette with
+// repeated entries maps some colours elsewhere, also in row 0).
+TEST(TextOverlay, LooksEveryPixelUpByItsLevelWhetherRowZeroKeepsColoursOrNot) {
+    std::mt19937 random(11);
+    for (bool keeps : {true, false}) {
+        for (int j = 0; j < 32; j++)
+            for (int c = 0; c < 256; c++) whitenTable[j][c] = uint8_t(random());
+        for (int c = 0; c < 256; c++) whitenTable[0][c] = uint8_t(keeps ? c : c / 2);
+        for (int strength : {0, 1, 17, 31, 32, 40}) {
+            const int width = 23, height = 9;
+            Bytes bitmap(size_t(width) * height);
+            for (uint8_t& b : bitmap) b = random() % 3 ? 0 : uint8_t(random() % 32);
+            TestScreen t(20, 12);
+            for (uint8_t& p : t.pixels) p = uint8_t(random());
+            Bytes expected = t.pixels;
+            drawTextBitmap(-2, 3, width, height, strength, bitmap.data(), t.screen);
+            const int s = std::min(strength, 32);
+            for (int row = 0; row < height; row++)
+                for (int col = 0; col < width; col++) {
+                    const int sx = col - 2, sy = row + 3;
+                    if (sx < 0 || sx >= 20 || sy < 0 || sy >= 12) continue;
+                    uint8_t& p = expected[size_t(sy) * 20 + sx];
+                    p = whitenTable[std::max(0, bitmap[size_t(row) * width + col] + s - 32)][p];
+                }
+            EXPECT_EQ(t.pixels, expected) << keeps << " " << strength;
+        }
+    }
 }
 
 // A 5 x 3 bitmap whose values 1..15 name their position; at strength 32 a drawn screen pixel

@@ -2,9 +2,11 @@
 // the sphere map, the scroll, and whole runs through the harness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "park_random_model.h"
@@ -90,6 +92,39 @@ TEST(BallLightMap, SpotsWrapAcrossTheEdgesAndSaturateAt31) {
     EXPECT_EQ(map[56 * 256 + 26], 31);
     EXPECT_EQ(map[55 * 256 + 255], 5);  // kernel row 32, column 5
     EXPECT_EQ(map[55 * 256 + 249], 0);
+}
+
+// Spots anywhere, the last ones running past the map's end, against the plain rule: texel by
+// texel along rows that run on into the next, wrapping at the map's last cell.
+TEST(BallLightMap, MatchesTheTexelByTexelRuleWhereverTheSpotsLie) {
+    std::vector<uint8_t> kernel(kSpotSize * kSpotSize);
+    buildSpotKernel(kernel.data());
+    std::mt19937 random(3);
+    for (int round = 0; round < 20; round++) {
+        std::vector<LightSpot> spots(kLightSpots);
+        for (LightSpot& s : spots) {
+            s.cell[0] = int(random() % 256);
+            s.cell[1] = round < 10 ? int(random() % 256) : 200 + int(random() % 56);
+        }
+        // Kernel rows through the middle that start on the map's last row: the last start that
+        // fits, the first that wraps, the last cell.
+        for (int i = 0; i < 3; i++) spots[size_t(i)].cell[1] = 255 - kSpotSize / 2 - i;
+        spots[0].cell[0] = 192;
+        spots[1].cell[0] = 193;
+        spots[2].cell[0] = 255;
+        std::vector<uint8_t> map(65536, 99);
+        buildLightMap(spots.data(), kernel.data(), map.data());
+        std::vector<uint8_t> expected(65536, 0);
+        for (int i = 0; i < kLightSpots; i++) {
+            int index = (spots[size_t(i)].cell[1] + i) * 256 + spots[size_t(i)].cell[0];
+            for (int y = 0; y < kSpotSize; y++, index += 256 - kSpotSize)
+                for (int x = 0; x < kSpotSize; x++, index++) {
+                    index %= 65536;
+                    expected[size_t(index)] = uint8_t(std::min(31, expected[size_t(index)] + kernel[size_t(y * kSpotSize + x)]));
+                }
+        }
+        ASSERT_EQ(map, expected) << round;
+    }
 }
 
 TEST(BallSphere, MapsTheDiscOntoTheTexture) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/matrix.h"
@@ -102,6 +103,35 @@ TEST(IntroGlow, BlobsTurnAtZeroMoveOnPassing255AndAddUpSaturating) {
     EXPECT_EQ(target[99 * 200 + 199], 100);
     glow.update(0, 1000);                                   // floors above 255 fill with 255
     EXPECT_EQ(target[0], 255);
+}
+
+// The blobs are added by the plain rule (a texel below the intensity adds nothing, sums
+// saturate) at every intensity a blob can have, on overlapping blobs over several floors.
+TEST(IntroGlow, AddsBlobsByThePerTexelRuleAtEveryIntensity) {
+    const int width = 150, height = 90;
+    std::vector<uint8_t> target(size_t(width) * height);
+    GlowField glow(target.data(), width, height, 8);
+    std::mt19937 random(7);
+    for (uint32_t floor : {0u, 60u, 200u}) {
+        for (int i = 0; i < glow.count; i++)
+            glow.blobs[i] = {int(random() % 86), int(random() % 26), 120 + int(random() % 180), random() % 2 ? 1 : -1};
+        glow.blobs[0].intensity = 0;
+        glow.blobs[1].intensity = 254;
+        glow.blobs[2].intensity = 255;
+        glow.update(0, floor);
+        std::vector<uint8_t> expected(target.size(), uint8_t(floor));
+        for (int i = 0; i < glow.count; i++) {
+            const GlowBlob& b = glow.blobs[i];
+            for (int y = 0; y < 64; y++)
+                for (int x = 0; x < 64; x++) {
+                    int v = glow.kernel[y * 64 + x] - b.intensity;
+                    if (v < 0) continue;
+                    uint8_t& t = expected[size_t(b.y + y) * width + b.x + x];
+                    t = uint8_t(std::min(t + v, 255));
+                }
+        }
+        EXPECT_EQ(target, expected) << floor;
+    }
 }
 
 TEST(IntroGlow, TargetsSmallerThanABlobAreNeverWrittenPastTheirEnd) {
