@@ -1,5 +1,7 @@
 #include "gfx2d/text_overlay.h"
 
+#include <algorithm>
+
 #include "gfx2d/palette.h"
 #include "records/screen.h"
 
@@ -34,17 +36,22 @@ void drawTextBitmap(int x, int y, int width, int height, int strength, const uin
     int lastRow = height < screen.height - y ? height : screen.height - y;
     int firstColumn = x < 0 ? -x : 0;
     int lastColumn = width < screen.width - x ? width : screen.width - x;
-    // Levels at or below the threshold look up row 0; where that row keeps every colour (a
-    // palette without repeated entries) those pixels can be passed over.
+    // Levels at or below the threshold look up row 0. Where that row keeps every colour (a
+    // palette without repeated entries) those pixels are passed over; elsewhere every pixel is
+    // looked up, without a branch.
     const int threshold = 32 - strength;
     const bool rowZeroKeeps = keepsEveryColour(whitenTable[0]);
     for (int row = firstRow; row < lastRow; row++) {
         const uint8_t* source = bitmap + size_t(row) * width;
         uint8_t* target = screen.buffer + size_t(y + row) * screen.width + x;
-        for (int col = firstColumn; col < lastColumn; col++) {
-            const int v = source[col] - threshold;
-            if (v > 0) target[col] = whitenTable[v][target[col]];
-            else if (!rowZeroKeeps) target[col] = whitenTable[0][target[col]];
+        if (rowZeroKeeps) {
+            for (int col = firstColumn; col < lastColumn; col++) {
+                const int v = source[col] - threshold;
+                if (v > 0) target[col] = whitenTable[v][target[col]];
+            }
+        } else {
+            for (int col = firstColumn; col < lastColumn; col++)
+                target[col] = whitenTable[std::max(source[col] - threshold, 0)][target[col]];
         }
     }
 }

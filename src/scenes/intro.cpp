@@ -45,6 +45,13 @@ struct Caption {
     }
 };
 
+// Logo pixels through the colour-map rows their glow bytes pick; the rows do not overlap. Kept
+// out of line: inlined into the scene its loop spilled to the stack at every pixel.
+[[gnu::noinline]] void lookUpRow(uint8_t* __restrict target, const uint8_t* __restrict pixels, const uint8_t* __restrict glow,
+               const ColorMap& map, int count) {
+    for (int x = 0; x < count; x++) target[x] = map.table[glow[x] >> 3][pixels[x]];
+}
+
 // The logo centred, each pixel looked up in the colour-map row of its glow byte. Pixels that
 // would fall off the screen are left out.
 void composeLogo(Screen& screen, const Picture& logo, const uint8_t* glow, const ColorMap& map) {
@@ -53,10 +60,9 @@ void composeLogo(Screen& screen, const Picture& logo, const uint8_t* glow, const
     const int firstColumn = std::max(0, -left);
     const int endColumn = std::min(logo.width, screen.width - left);
     for (int y = std::max(0, -top); y < std::min(logo.height, screen.height - top); y++) {
-        const uint8_t* pixels = logo.pixels.get() + size_t(y) * size_t(logo.width);
-        const uint8_t* light = glow + size_t(y) * size_t(logo.width);
-        uint8_t* target = screen.buffer + size_t(top + y) * size_t(screen.width) + left;
-        for (int x = firstColumn; x < endColumn; x++) target[x] = map.table[light[x] >> 3][pixels[x]];
+        const size_t from = size_t(y) * size_t(logo.width) + size_t(firstColumn);
+        lookUpRow(screen.buffer + size_t(top + y) * size_t(screen.width) + size_t(left + firstColumn),
+                  logo.pixels.get() + from, glow + from, map, endColumn - firstColumn);
     }
 }
 
