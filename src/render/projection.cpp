@@ -35,17 +35,22 @@ bool offScreen(const Face& face, int width, int height) {
 }  // namespace
 
 void projectMesh(Mesh& mesh, const Camera& camera) {
+    // Copies, since the stores below could otherwise be these very values.
+    const Matrix toView = mesh.toView;
+    const float scaleX = camera.scaleX, scaleY = camera.scaleY;
+    const int width = camera.width, height = camera.height;
     for (int i = 0; i < mesh.vertexCount; ++i) {
         Vertex& vertex = mesh.vertices[i];
+        transformPoint(vertex.view, vertex.local, toView);
         if (!(vertex.view.z > nearLimit)) {
             vertex.projected = 0;
             continue;
         }
         const float inv = 1.0f / vertex.view.z;
-        const float x = camera.scaleX * vertex.view.x * inv;
-        const float y = camera.scaleY * vertex.view.y * inv;
-        vertex.screenX = (camera.width >> 1) + truncToFixedRange(x);
-        vertex.screenY = (camera.height >> 1) + truncToFixedRange(y);
+        const float x = scaleX * vertex.view.x * inv;
+        const float y = scaleY * vertex.view.y * inv;
+        vertex.screenX = (width >> 1) + truncToFixedRange(x);
+        vertex.screenY = (height >> 1) + truncToFixedRange(y);
         vertex.projected = 1;
     }
     // One pass over the faces: most of them are dropped, and the record is larger than a cache line.
@@ -53,8 +58,8 @@ void projectMesh(Mesh& mesh, const Camera& camera) {
         Face& face = mesh.faces[i];
         const bool twoSided = face.material && face.material->twoSided;
         const bool kept = face.v[0]->projected && face.v[1]->projected && face.v[2]->projected &&
-                          (twoSided || !facesAway(face)) && !offScreen(face, camera.width, camera.height);
+                          (twoSided || !facesAway(face)) && !offScreen(face, width, height);
         face.visible = kept;
-        if (kept) transformPoint(face.viewCentroid, face.centroid, mesh.toView);
+        if (kept) transformPoint(face.viewCentroid, face.centroid, toView);
     }
 }

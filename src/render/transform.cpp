@@ -90,11 +90,12 @@ void transformMesh(Mesh& mesh, bool force) {
     mesh.inView = sphereInView(mesh.toView, mesh.radius);
     if (!mesh.inView && !force) return;
     const Matrix& t = mesh.toView;
-    for (int i = 0; i < mesh.vertexCount; ++i)
-        transformPoint(mesh.vertices[i].view, mesh.vertices[i].local, t);
-    // Per frame only the faces that survive projection need a centroid (projectMesh),
-    // and only lights read the normals' directions.
+    // Per frame projectMesh moves the vertices as it projects them (one pass over them instead
+    // of two), only the faces that survive projection need a centroid, and only lights read the
+    // normals' directions.
     if (force) {
+        for (int i = 0; i < mesh.vertexCount; ++i)
+            transformPoint(mesh.vertices[i].view, mesh.vertices[i].local, t);
         for (int i = 0; i < mesh.faceCount; ++i)
             transformPoint(mesh.faces[i].viewCentroid, mesh.faces[i].centroid, t);
     }

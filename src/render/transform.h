@@ -26,8 +26,8 @@ void transformNode(SceneNode& node, const Matrix& parentToView, bool force);
 // visible = 0 on the node and all its descendants.
 void hideSubtree(SceneNode& node);
 
-// The mesh's own sphere test, then its vertices into camera space, and its normals when the
-// world has lights. With force also every face centroid and every normal.
+// The mesh's own sphere test, then its normals into camera space when the world has lights (its
+// vertices move in projectMesh). With force also every vertex, face centroid and normal.
 void transformMesh(Mesh& mesh, bool force);
 
 // Whether a sphere of radius r about the origin of toView may be seen: tested against the
