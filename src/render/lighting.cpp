@@ -37,14 +37,15 @@ float lightContribution(const Light& light, const Normal& normal) {
 void lightMesh(Mesh& mesh, bool force) {
     if (!mesh.inView && !force) return;
     const World& world = *mesh.world;
-    const bool lit = world.lights.head != nullptr;
-    if (lit && !force) markNeededNormals(mesh);
+    const ListEntry<Light>* lights = world.lights.head;
+    const float ambient = world.ambient;  // read once: the stores below could be its float
+    if (lights && !force) markNeededNormals(mesh);
     // Each normal's sum runs in the lights' list order, as the values demand.
     for (int i = 0; i < mesh.normalCount; ++i) {
         Normal& normal = mesh.normals[i];
-        float light = normal.baseLight + world.ambient;
-        if (lit && (force || normal.needsLight)) {
-            for (ListEntry<Light>* e = world.lights.head; e; e = e->next) light += lightContribution(*e->item, normal);
+        float light = normal.baseLight + ambient;
+        if (lights && (force || normal.needsLight)) {
+            for (const ListEntry<Light>* e = lights; e; e = e->next) light += lightContribution(*e->item, normal);
         }
         normal.light = light <= 1.0f ? light : 1.0f;
     }

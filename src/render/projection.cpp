@@ -56,9 +56,9 @@ void projectMesh(Mesh& mesh, const Camera& camera) {
     // One pass over the faces: most of them are dropped, and the record is larger than a cache line.
     for (int i = 0; i < mesh.faceCount; ++i) {
         Face& face = mesh.faces[i];
-        const bool twoSided = face.material && face.material->twoSided;
         const bool kept = face.v[0]->projected && face.v[1]->projected && face.v[2]->projected &&
-                          (twoSided || !facesAway(face)) && !offScreen(face, width, height);
+                          ((face.material && face.material->twoSided) || !facesAway(face)) &&
+                          !offScreen(face, width, height);
         face.visible = kept;
         if (kept) transformPoint(face.viewCentroid, face.centroid, toView);
     }
