@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -24,7 +23,9 @@ constexpr bool kThreads = true;
 // holds up the frame).
 constexpr unsigned kMaxHelpers = 7;
 
-// Made once and never destroyed: its threads simply end with the process.
+// Made once and never destroyed: its threads simply end with the process. Threads meet only on
+// atomics (futex waits, no mutex): a helper woken for a round takes its jobs without queueing
+// behind the others for a lock.
 class WorkerPool {
 public:
     WorkerPool() : owner_(getpid()) {
@@ -41,65 +42,52 @@ public:
             for (int i = 0; i < count; ++i) job(i);
             return;
         }
-        uint64_t round;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            round = ++round_;
-            job_ = &job;
-            count_ = count;
-            finished_.store(0);
-            ticket_.store(round << 32);
-        }
-        wake_.notify_all();
-        work(round, &job, count);
+        // Read only by a thread holding one of this round's jobs, which the ticket's release hands on.
+        job_ = &job;
+        finished_.store(0, std::memory_order_relaxed);
+        ticket_.store(uint64_t(count) << 32, std::memory_order_release);
+        round_.fetch_add(1, std::memory_order_release);
+        round_.notify_all();
+        work();
         // Only jobs already taken are waited for: a helper the machine has not run yet finds the
         // round over when it wakes and takes nothing.
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return finished_.load() == count; });
+        for (int done = finished_.load(std::memory_order_acquire); done != count;
+             done = finished_.load(std::memory_order_acquire)) {
+            finished_.wait(done, std::memory_order_acquire);
+        }
     }
 
 private:
-    // Takes the round's jobs one at a time until none is left. A ticket holds the round and the
-    // next job, so a helper still holding an earlier round's job takes nothing of a later one.
-    void work(uint64_t round, const std::function<void(int)>* job, int count) {
+    // Takes the current round's jobs one at a time until none is left. The exchange succeeds only
+    // on the ticket as it is now, so a job is taken in its own round, whose job_ cannot change
+    // before the job is finished.
+    void work() {
+        uint64_t ticket = ticket_.load(std::memory_order_acquire);
         for (;;) {
-            uint64_t ticket = ticket_.load();
-            do {
-                if (ticket >> 32 != round || int(ticket & 0xFFFFFFFFu) >= count) return;
-            } while (!ticket_.compare_exchange_weak(ticket, ticket + 1));
-            (*job)(int(ticket & 0xFFFFFFFFu));
-            if (finished_.fetch_add(1) + 1 == count) {
-                std::lock_guard<std::mutex> lock(mutex_);
-                done_.notify_one();
-            }
+            const int count = int(ticket >> 32), next = int(ticket & 0xFFFFFFFFu);
+            if (next >= count) return;
+            if (!ticket_.compare_exchange_weak(ticket, ticket + 1, std::memory_order_acquire)) continue;
+            (*job_)(next);
+            if (finished_.fetch_add(1, std::memory_order_release) + 1 == count) finished_.notify_one();
+            ticket = ticket_.load(std::memory_order_acquire);
         }
     }
 
     void serve() {
-        uint64_t seen = 0;
-        std::unique_lock<std::mutex> lock(mutex_);
+        uint32_t seen = 0;
         for (;;) {
-            wake_.wait(lock, [&] { return round_ != seen; });
-            seen = round_;
-            const std::function<void(int)>* job = job_;
-            const int count = count_;
-            lock.unlock();
-            work(seen, job, count);
-            lock.lock();
+            round_.wait(seen, std::memory_order_acquire);
+            seen = round_.load(std::memory_order_acquire);
+            work();
         }
     }
 
     pid_t owner_;
     std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    // The current round's, set under the mutex.
     const std::function<void(int)>* job_ = nullptr;
-    int count_ = 0;
-    uint64_t round_ = 0;
-    std::atomic<uint64_t> ticket_{0};  // round << 32 | next job
+    std::atomic<uint64_t> ticket_{0};  // jobs << 32 | next job
     std::atomic<int> finished_{0};
+    std::atomic<uint32_t> round_{0};  // helpers sleep on it between rounds
 };
 
 WorkerPool& pool() {
