@@ -6,6 +6,7 @@
 #include "engine/camera.h"
 #include "engine/mesh.h"
 #include "engine/world.h"
+#include "platform/clock.h"
 #include "render/depth_sort.h"
 #include "render/lighting.h"
 #include "render/projection.h"
@@ -32,6 +33,8 @@ void prepareMesh(Mesh& mesh, const Camera& camera, FaceBatch& batch) {
 }  // namespace
 
 void render(Camera& camera) {
+    // In real time the display paces the frames; in virtual time they run flat out.
+    setPoolPaced(!pc::virtualTime());
     World& world = *camera.world;
     transformNodes(world, computeView(camera), false);
     static std::vector<Mesh*> seen;  // kept between frames

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -23,6 +24,13 @@ constexpr bool kThreads = true;
 // holds up the frame).
 constexpr unsigned kMaxHelpers = 7;
 
+// Paced, the helpers taking part follow the share of time the caller spends waiting for rounds,
+// looked at every kPacedSpan: one is added when the share is above kPacedBusiest, and one is
+// dropped when the rest would keep it under kPacedBusiest / 2. A share, not a round's length,
+// so that a round stretched by a descheduled helper does not add one.
+constexpr double kPacedSpan = 0.5;
+constexpr double kPacedBusiest = 0.4;
+
 // Made once and never destroyed: its threads simply end with the process. Threads meet only on
 // atomics (futex waits, no mutex): a helper woken for a round takes its jobs without queueing
 // behind the others for a lock.
@@ -31,10 +39,19 @@ public:
     WorkerPool() : owner_(getpid()) {
         if (!kThreads) return;
         const unsigned helpers = std::min(kMaxHelpers, std::max(1u, std::thread::hardware_concurrency()) - 1);
-        for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { serve(); });
+        active_.store(helpers);
+        for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { serve(i); });
     }
 
-    int threads() const { return int(threads_.size()) + 1; }
+    int threads() const { return threads_.empty() ? 1 : paced_ ? int(pacedHelpers_) : int(threads_.size()) + 1; }
+
+    void setPaced(bool paced) {
+        if (paced == paced_ || threads_.empty()) return;
+        paced_ = paced;
+        spanStart_ = Clock::now();
+        busy_ = 0;
+        setActive(paced ? pacedHelpers_ : unsigned(threads_.size()));
+    }
 
     void run(int count, const std::function<void(int)>& job) {
         // A forked child (a test's death check, say) has none of the parent's threads.
@@ -42,22 +59,48 @@ public:
             for (int i = 0; i < count; ++i) job(i);
             return;
         }
+        const Clock::time_point start = paced_ ? Clock::now() : Clock::time_point{};
         // Read only by a thread holding one of this round's jobs, which the ticket's release hands on.
         job_ = &job;
         finished_.store(0, std::memory_order_relaxed);
         ticket_.store(uint64_t(count) << 32, std::memory_order_release);
         round_.fetch_add(1, std::memory_order_release);
         round_.notify_all();
-        work();
+        if (!paced_) work();
         // Only jobs already taken are waited for: a helper the machine has not run yet finds the
         // round over when it wakes and takes nothing.
         for (int done = finished_.load(std::memory_order_acquire); done != count;
              done = finished_.load(std::memory_order_acquire)) {
             finished_.wait(done, std::memory_order_acquire);
         }
+        if (paced_) pace(start, Clock::now());
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    void pace(Clock::time_point start, Clock::time_point end) {
+        busy_ += std::chrono::duration<double>(end - start).count();
+        const double span = std::chrono::duration<double>(end - spanStart_).count();
+        if (span < kPacedSpan) return;
+        const double share = busy_ / span;
+        const unsigned helpers = pacedHelpers_;
+        if (share > kPacedBusiest && helpers < threads_.size()) {
+            pacedHelpers_ = helpers + 1;
+        } else if (helpers > 1 && share * helpers / (helpers - 1) < kPacedBusiest / 2) {
+            pacedHelpers_ = helpers - 1;
+        }
+        setActive(pacedHelpers_);
+        spanStart_ = end;
+        busy_ = 0;
+    }
+
+    void setActive(unsigned helpers) {
+        if (active_.load(std::memory_order_relaxed) == helpers) return;
+        active_.store(helpers, std::memory_order_release);
+        active_.notify_all();
+    }
+
     // Takes the current round's jobs one at a time until none is left. The exchange succeeds only
     // on the ticket as it is now, so a job is taken in its own round, whose job_ cannot change
     // before the job is finished.
@@ -73,12 +116,19 @@ private:
         }
     }
 
-    void serve() {
+    // Helper `index` takes part while fewer than active_ come before it; the others sleep on
+    // active_ itself, so a round wakes only those that take part.
+    void serve(unsigned index) {
         uint32_t seen = 0;
         for (;;) {
+            const unsigned active = active_.load(std::memory_order_acquire);
+            if (index >= active) {
+                active_.wait(active, std::memory_order_acquire);
+                continue;
+            }
             round_.wait(seen, std::memory_order_acquire);
             seen = round_.load(std::memory_order_acquire);
-            work();
+            if (index < active_.load(std::memory_order_acquire)) work();
         }
     }
 
@@ -88,6 +138,12 @@ private:
     std::atomic<uint64_t> ticket_{0};  // jobs << 32 | next job
     std::atomic<int> finished_{0};
     std::atomic<uint32_t> round_{0};  // helpers sleep on it between rounds
+    std::atomic<unsigned> active_{0};  // helpers taking part in rounds
+    // The caller's own.
+    bool paced_ = false;
+    unsigned pacedHelpers_ = 1;
+    Clock::time_point spanStart_{};  // of the span since pacedHelpers_ was last looked at
+    double busy_ = 0;                // seconds of it spent in rounds
 };
 
 WorkerPool& pool() {
@@ -100,3 +156,5 @@ WorkerPool& pool() {
 void runJobs(int count, const std::function<void(int job)>& job) { pool().run(count, job); }
 
 int poolThreads() { return pool().threads(); }
+
+void setPoolPaced(bool paced) { pool().setPaced(paced); }

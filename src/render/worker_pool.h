@@ -8,5 +8,11 @@
 // returns when all have finished. Not reentrant: one caller at a time.
 void runJobs(int count, const std::function<void(int job)>& job);
 
-// How many threads run a round's jobs, the caller included (1 without threads).
+// How many threads run a round's jobs, the caller included when it takes any (1 without threads).
 int poolThreads();
+
+// Paced by the display, a frame has a refresh to fill: rounds then go to as few helpers as keep
+// them short, and the caller sleeps through them instead of taking jobs, so the process and the
+// caller's thread (the window's) use less of the machine. Flat out (the default), every helper and
+// the caller take jobs.
+void setPoolPaced(bool paced);

@@ -1,15 +1,23 @@
 // The worker pool: every job of a round runs exactly once and has finished when the round returns,
-// round after round, whether the helpers keep up or wake when the round is already over.
+// round after round, whether the helpers keep up or wake when the round is already over, flat out
+// and paced; paced, the caller only waits.
 #include "render/worker_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
 
-TEST(WorkerPool, EveryJobRunsOnceAndIsDoneWhenTheRoundReturns) {
+class WorkerPool : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { setPoolPaced(GetParam()); }
+    void TearDown() override { setPoolPaced(false); }
+};
+
+TEST_P(WorkerPool, EveryJobRunsOnceAndIsDoneWhenTheRoundReturns) {
     std::vector<std::atomic<int>> runs(64);
     for (int round = 0; round < 2000; ++round) {
         const int count = round % 65;  // short rounds often end before a helper is awake
@@ -18,5 +26,26 @@ TEST(WorkerPool, EveryJobRunsOnceAndIsDoneWhenTheRoundReturns) {
         for (int job = 0; job < 64; ++job) ASSERT_EQ(runs[size_t(job)].load(), job < count ? 1 : 0) << round;
     }
 }
+
+TEST_P(WorkerPool, PacedRoundsLeaveTheCallerIdle) {
+    setPoolPaced(false);
+    if (poolThreads() == 1) GTEST_SKIP() << "no helper threads";
+    setPoolPaced(GetParam());
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> onCaller{0};
+    for (int round = 0; round < 200; ++round) {
+        runJobs(16, [&](int) {
+            if (std::this_thread::get_id() == caller) onCaller.fetch_add(1);
+        });
+    }
+    if (GetParam()) {
+        EXPECT_EQ(onCaller.load(), 0);
+    } else {
+        EXPECT_GT(onCaller.load(), 0);  // flat out the caller takes jobs too
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacing, WorkerPool, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Paced" : "FlatOut"; });
 
 }  // namespace
