@@ -74,6 +74,18 @@ PowerOfTwoSampler powerOfTwoSampler(const TextureSampler& s) {
     return {s.texels, static_cast<uint32_t>(s.maskU) << 8, (static_cast<uint32_t>(s.maskV) << k) << 8, k};
 }
 
+// Writes n pixels from `out` on, each the shade of the texel under (u, v), which move on by
+// (du, dv) per pixel. Unrolled: the loop's own counting is a good part of a pixel's work.
+template <class Sampler>
+void writeTexels(uint8_t* out, int n, uint32_t& u, uint32_t& v, uint32_t du, uint32_t dv, const Sampler& sample,
+                 const uint8_t* shade) {
+    uint32_t uk = u, vk = v;
+#pragma GCC unroll 4
+    for (int k = 0; k < n; ++k, uk += du, vk += dv) out[k] = shade[sample(uk, vk)];
+    u = uk;
+    v = vk;
+}
+
 // Calls walk(sampler) with the cheaper sampler where the texture allows it.
 template <class Walk>
 void withSampler(const TextureSampler& texture, Walk&& walk) {
@@ -158,7 +170,7 @@ void walkTextureFlat(const FillTarget& target, const FillFace& face, const Sampl
             const Sampler sample = texture;  // locals stay in registers
             const uint32_t du = gradient[0], dv = sample.lineCoordinate(gradient[1]);
             uint32_t u = start[0], v = sample.lineCoordinate(start[1]);
-            for (int x = xl; x <= xr; ++x, u += du, v += dv) row[x] = shade[sample(u, v)];
+            writeTexels(row + xl, xr - xl + 1, u, v, du, dv, sample, shade);
         });
 }
 
@@ -242,8 +254,7 @@ void textureGouraudRuns(uint8_t* row, int xl, int xr, const Interpolants<3>& sta
         const int32_t rowStart = i & ~255;
         const int32_t fit = di > 0 ? (rowStart + 256 - i + di - 1) / di : di < 0 ? (i - rowStart) / -di + 1 : xr - x + 1;
         const int n = std::min(fit, xr - x + 1);
-        const uint8_t* shade = table[0] + rowStart;
-        for (int k = 0; k < n; ++k, u += du, v += dv) row[x + k] = shade[sample(u, v)];
+        writeTexels(row + x, n, u, v, du, dv, sample, table[0] + rowStart);
         x += n;
         i += di * n;
     }

@@ -115,7 +115,9 @@ void writeLine(const FillTarget& target, int y, int xl, int xr, const Interpolan
     if (coverage->rowFull(y)) return;
     coverage->forEachGap(y, xl, xr, [&](int a, int b) {
         Interpolants<N> at = start;
-        for (int i = 0; i < N; ++i) at[i] += static_cast<uint32_t>(a - xl) * gradient[i];
+        if (a != xl) {
+            for (int i = 0; i < N; ++i) at[i] += static_cast<uint32_t>(a - xl) * gradient[i];
+        }
         if constexpr (mode == ClaimMode::span) {
             span(row, a, b, at, gradient);
             coverage->claim(y, a, b);
