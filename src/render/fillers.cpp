@@ -260,13 +260,19 @@ void textureGouraudRuns(uint8_t* row, int xl, int xr, const Interpolants<3>& sta
     }
 }
 
-// Whether every light value of the span lies within the rows: the values are linear from the
-// first to the last pixel, so the two ends decide.
-bool lightStaysOnRows(int xl, int xr, uint32_t start, uint32_t gradient) {
-    constexpr int64_t end = int64_t{brightestRow + 1} * 256;
+// The colour-map rows (unclamped) of the light at a span's first and last pixel. The values are
+// linear from one to the other, so these two decide whether the span stays on the rows, and
+// whether on one.
+struct LightRows {
+    int64_t first;
+    int64_t last;
+    bool onRows() const { return first >= 0 && first <= brightestRow && last >= 0 && last <= brightestRow; }
+};
+
+LightRows lightRowsOf(int xl, int xr, uint32_t start, uint32_t gradient) {
     const int64_t first = static_cast<int32_t>(start);
     const int64_t last = first + int64_t{static_cast<int32_t>(gradient)} * (xr - xl);
-    return first >= 0 && first < end && last >= 0 && last < end;
+    return {first >> 8, last >> 8};
 }
 
 }  // namespace
@@ -283,8 +289,13 @@ void fillTextureGouraud(const FillFace& face, const Camera& camera, RowCoverage*
         scanConvert<3>(
             targetOf(camera, coverage), corner,
             [&](uint8_t* row, int xl, int xr, const Interpolants<3>& start, const Interpolants<3>& gradient) {
-                if (!lightStaysOnRows(xl, xr, start[0], gradient[0])) {
+                const LightRows light = lightRowsOf(xl, xr, start[0], gradient[0]);
+                if (!light.onRows()) {
                     textureGouraudSpan<true>(row, xl, xr, start, gradient, sampler, table);
+                } else if (light.first == light.last) {
+                    uint32_t u = start[1], v = sampler.lineCoordinate(start[2]);
+                    writeTexels(row + xl, xr - xl + 1, u, v, gradient[1], sampler.lineCoordinate(gradient[2]),
+                                sampler, table[light.first]);
                 } else if (xr - xl + 1 >= kRunSpan && std::abs(static_cast<int32_t>(gradient[0])) < kSlowLight) {
                     textureGouraudRuns(row, xl, xr, start, gradient, sampler, table);
                 } else {

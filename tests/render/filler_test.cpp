@@ -223,7 +223,8 @@ TEST(Fillers, TransparentTexelsAreSkippedOnlyByTheFlatTextureFiller) {
 }
 
 // The textured gouraud filler's span loops (two texture samplers; light clamped per pixel, on
-// the rows per pixel, or in runs sharing a colour-map row) against the plain formula on random
+// the rows per pixel, on one row for the whole span, or in runs sharing a colour-map row) against
+// the plain formula on random
 // faces: corners off every edge, texture coordinates negative and wrapping, texture widths
 // powers of two and not, light varying slowly, quickly and beyond the rows.
 TEST(Fillers, TextureGouraudMatchesThePlainFormula) {
