@@ -75,15 +75,14 @@ PowerOfTwoSampler powerOfTwoSampler(const TextureSampler& s) {
 }
 
 // Writes n pixels from `out` on, each the shade of the texel under (u, v), which move on by
-// (du, dv) per pixel. Unrolled: the loop's own counting is a good part of a pixel's work.
+// (du, dv) per pixel. Unrolled: the loop's own counting is a good part of a pixel's work. The
+// sampler is copied so that its fields stay in registers across the byte stores.
 template <class Sampler>
-void writeTexels(uint8_t* out, int n, uint32_t& u, uint32_t& v, uint32_t du, uint32_t dv, const Sampler& sample,
+[[gnu::noinline]] void writeTexels(uint8_t* out, int n, uint32_t u, uint32_t v, uint32_t du, uint32_t dv, const Sampler& texture,
                  const uint8_t* shade) {
-    uint32_t uk = u, vk = v;
+    const Sampler sample = texture;
 #pragma GCC unroll 4
-    for (int k = 0; k < n; ++k, uk += du, vk += dv) out[k] = shade[sample(uk, vk)];
-    u = uk;
-    v = vk;
+    for (int k = 0; k < n; ++k, u += du, v += dv) out[k] = shade[sample(u, v)];
 }
 
 // Calls walk(sampler) with the cheaper sampler where the texture allows it.
@@ -167,10 +166,8 @@ void walkTextureFlat(const FillTarget& target, const FillFace& face, const Sampl
     scanConvert<2>(
         target, cornersOf<2>(face, [&](int k) { return textureCoordinates(face, k); }),
         [&](uint8_t* row, int xl, int xr, const Interpolants<2>& start, const Interpolants<2>& gradient) {
-            const Sampler sample = texture;  // locals stay in registers
-            const uint32_t du = gradient[0], dv = sample.lineCoordinate(gradient[1]);
-            uint32_t u = start[0], v = sample.lineCoordinate(start[1]);
-            writeTexels(row + xl, xr - xl + 1, u, v, du, dv, sample, shade);
+            writeTexels(row + xl, xr - xl + 1, start[0], texture.lineCoordinate(start[1]), gradient[0],
+                        texture.lineCoordinate(gradient[1]), texture, shade);
         });
 }
 
@@ -257,6 +254,8 @@ void textureGouraudRuns(uint8_t* row, int xl, int xr, const Interpolants<3>& sta
         writeTexels(row + x, n, u, v, du, dv, sample, table[0] + rowStart);
         x += n;
         i += di * n;
+        u += du * static_cast<uint32_t>(n);
+        v += dv * static_cast<uint32_t>(n);
     }
 }
 
@@ -293,9 +292,8 @@ void fillTextureGouraud(const FillFace& face, const Camera& camera, RowCoverage*
                 if (!light.onRows()) {
                     textureGouraudSpan<true>(row, xl, xr, start, gradient, sampler, table);
                 } else if (light.first == light.last) {
-                    uint32_t u = start[1], v = sampler.lineCoordinate(start[2]);
-                    writeTexels(row + xl, xr - xl + 1, u, v, gradient[1], sampler.lineCoordinate(gradient[2]),
-                                sampler, table[light.first]);
+                    writeTexels(row + xl, xr - xl + 1, start[1], sampler.lineCoordinate(start[2]), gradient[1],
+                                sampler.lineCoordinate(gradient[2]), sampler, table[light.first]);
                 } else if (xr - xl + 1 >= kRunSpan && std::abs(static_cast<int32_t>(gradient[0])) < kSlowLight) {
                     textureGouraudRuns(row, xl, xr, start, gradient, sampler, table);
                 } else {
