@@ -49,7 +49,7 @@ Score composeIntro() {
   const int dunmoral = s.section("at dunmoral", 44, kStation, 62);
   const int station = s.section("station", 88, kTitle - 2, 64);  // the fade to black
   const int breath = s.section("breath", 8, kTitle, 52);
-  const int title = s.section("title", 32, kEnd + kOverrun, 60);
+  const int title = s.section("title", 32, kEnd + kOverrun, 58);
   s.loopTo("dawn");
 
   // Dawn: pads rise out of silence over a slow heartbeat; a few bells fall like light.

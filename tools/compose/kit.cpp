@@ -24,13 +24,13 @@ struct Voicing {
 // The intro: soft and airy. The journey: hard, bright and buzzing. The closing: warm and round.
 const Voicing kVoicings[] = {
     {{150, 46}, 0.5, {105, 42}, 0.6, 0x1A7E0, 200, 0.09, 0.12, 0.5, 1.9, {0.6, 2.5},
-     {"sub", 3, 2.0, false, 1}, {"pad", 16, 1.3, false, 5, 2.5}, {"lead", 28, 0.9, false, 2},
+     {"sub", 3, 2.0, false, 1}, {"pad", 16, 1.3, false, 5, 3.5}, {"lead", 28, 0.9, false, 2},
      {"flute", 15, 1.4, true, 2}, {0.7, 5.0}, {1.8, 1.8}, {3.5, 2.5}},
     {{200, 52}, 0.38, {120, 45}, 0.5, 0x70A11, 180, 0.12, 0.09, 0.45, 1.5, {0.35, 5.0},
-     {"sub", 4, 1.8, false, 1}, {"pad", 14, 1.0, false, 4, 2.5}, {"lead", 30, 0.8, false, 3},
+     {"sub", 4, 1.8, false, 1}, {"pad", 14, 1.0, false, 4, 3.5}, {"lead", 30, 0.8, false, 3},
      {"flute", 13, 1.5, true, 2}, {0.4, 7.0}, {1.2, 2.5}, {2.0, 3.0}},
     {{130, 44}, 0.55, {100, 40}, 0.65, 0xC105E, 165, 0.08, 0.14, 0.6, 2.0, {0.7, 2.0},
-     {"sub", 2, 2.0, false, 1}, {"pad", 14, 1.5, false, 6, 2.5}, {"lead", 22, 1.0, false, 2},
+     {"sub", 2, 2.0, false, 1}, {"pad", 14, 1.5, false, 6, 3.5}, {"lead", 22, 1.0, false, 2},
      {"flute", 24, 1.1, false, 3}, {0.8, 4.0}, {2.0, 2.4}, {3.5, 3.0}},
 };
 
