@@ -361,6 +361,30 @@ TEST(GeneratedContent, TheParkSkyClosesItsTurnWithoutASeam) {
   EXPECT_LE(change(sky.width - 1), inside);
 }
 
+// Each quad of the funnel and the tube shows one whole "worm1.raw" tile, and far down the tube
+// the rings of quads are a pixel or two deep: the swirl's brightness changes along the tube
+// (its rows) mostly once per tile, so there it does not break into moire. Each column's
+// brightness is split into its cycles per tile.
+TEST(GeneratedContent, TheCoolPlasmaChangesSlowlyAlongTheTube) {
+  const PictureBrightness tile{asset("worm1.raw"), asset("wormhole.bpl")};
+  ASSERT_EQ(tile.height, 64);
+  constexpr double twoPi = 6.283185307179586;
+  double total = 0, fast = 0;
+  for (int x = 0; x < tile.width; x++)
+    for (int k = 1; k < tile.height; k++) {
+      double re = 0, im = 0;
+      for (int y = 0; y < tile.height; y++) {
+        re += tile.at(x, y) * std::cos(twoPi * k * y / tile.height);
+        im -= tile.at(x, y) * std::sin(twoPi * k * y / tile.height);
+      }
+      const double energy = re * re + im * im;
+      total += energy;
+      if (std::min(k, tile.height - k) >= 2) fast += energy;
+    }
+  ASSERT_GT(total, 0);
+  EXPECT_LT(fast / total, 0.15) << "share at two or more cycles per tile";
+}
+
 TEST(GeneratedContent, ClosingScreenIsAFullTextPageLeavingThePromptRowFree) {
   const Bytes& info = asset("info.bin");
   ASSERT_EQ(info.size(), 4000u);

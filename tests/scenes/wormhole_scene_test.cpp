@@ -90,9 +90,9 @@ TEST(WormholeScene, RunsFiftyEightAndAHalfSecondsThroughTheseFramesAt320x200) {
     run.framesEvery = 35;
     int frames = expectMoments(run, "vga",
                                {
-                                   {70, "funnel fading in from black", 0x7f90435ffa38f9cd},
-                                   {560, "diving in, rolling", 0x159233cdad9b88c},
-                                   {980, "at the funnel's throat", 0x519a6f0a0e833e4e},
+                                   {70, "funnel fading in from black", 0x7a3f6aa8bf9d77dc},
+                                   {560, "diving in, rolling", 0x2e1cc2eb06564e1f},
+                                   {980, "at the funnel's throat", 0x5b19a0ddf5531504},
                                    {1050, "white flash fading", 0x3296e9cf35d3c8c3},
                                    {1190, "endless tube", 0xd684c2079e84cb4b},
                                    {1610, "endless tube, pitched up", 0xffc6aa7674e57a82},
@@ -115,8 +115,8 @@ TEST(WormholeScene, FramesAt640x480OnASlowMachine) {
     run.framesEvery = 25;
     int frames = expectMoments(run, "vesa",
                                {
-                                   {100, "diving into the funnel", 0x77bfa19d50fbf0d5},
-                                   {250, "funnel throat", 0x8ff3e55d8ad6172a},
+                                   {100, "diving into the funnel", 0xbbadb3b4ec46d38d},
+                                   {250, "funnel throat", 0x2179cbe7a6371b5c},
                                    {325, "endless tube", 0x1806890a076759cf},
                                    {625, "morph, square ahead", 0x34cdda868fbbfa01},
                                    {700, "corridor", 0x96e01816b2083401},

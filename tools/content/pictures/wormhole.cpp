@@ -55,11 +55,13 @@ constexpr float twoPi = 6.2831853f;
 // aliasing into noise. The waves run around the tube (u) and along it (v), bent by each other,
 // never straight across the diagonal.
 
-// Swirling blue-violet plasma: bands that wind round the tube and drift along it.
+// Swirling blue-violet plasma: bands that wind round the tube and drift along it. Along the tube
+// every wave runs once per tile: at a distance the rings of quads are only a pixel or two deep,
+// and waves of two periods there broke into moire.
 std::pair<int, float> plasmaCool(float u, float v) {
   float x = u / 64.0f * twoPi, y = v / 64.0f * twoPi;
-  float swirl = std::sin(x + 1.3f * std::sin(y)) + 0.7f * std::sin(2.0f * y + 0.9f * std::sin(x)) +
-                0.45f * std::sin(x + 2.0f * y + 1.1f);
+  float swirl = std::sin(x + 1.3f * std::sin(y)) + 0.7f * std::sin(y + 0.9f * std::sin(x) + 0.6f) +
+                0.45f * std::sin(x - y + 1.1f);
   float t = 0.5f + 0.22f * swirl;
   return {plasmaBlue, 0.12f + 0.8f * t * t * (3.0f - 2.0f * t)};
 }
