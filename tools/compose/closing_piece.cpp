@@ -19,7 +19,7 @@ const std::string kThemeB =
 
 void beat(Score& s, const Kit& k, int first, int rows, int strength) {
   steps(s, first, rows, kKick, k.softKick, 60, "9.......7.5.....", 40 + strength);
-  steps(s, first, rows, kSnare, k.snare, 60, "....7.......7...", 40 + strength);
+  steps(s, first, rows, kSnare, k.snare, 60, "....9.......9...", 40 + strength);
   steps(s, first, rows, kHat, k.hat, 60, "4.3.5.3.4.3.5.35", 58 + strength / 2);
   steps(s, first, rows, kOpenHat, k.openHat, 60, "......4.......5.", 40 + strength);
   vary(s, k, first, rows, k.softKick, 40 + strength);
