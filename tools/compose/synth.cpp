@@ -129,7 +129,7 @@ s3m::Instrument kick(const char* name, double startHz, double endHz, double seco
     phase += kTwoPi * (endHz + (startHz - endHz) * std::exp(-t / 0.04)) / kDrumRate;
     const double body = std::sin(phase) * std::exp(-t / (seconds * 0.5));
     // A little saturation gives the body its punch on small speakers.
-    w[i] = std::tanh(2.2 * body) + 0.3 * std::exp(-t / 0.002) * std::sin(phase * 5);
+    w[i] = std::tanh(3.0 * body) + 0.3 * std::exp(-t / 0.002) * std::sin(phase * 5);
     if (i < beater.size()) w[i] += 0.35 * beater[i] * std::exp(-t / 0.0012);
   }
   // The body's first half-wave is its largest; the blocker takes out the offset that leaves.
