@@ -141,9 +141,11 @@ void fillGouraudSlide(const FillFace& face, const Camera& camera, RowCoverage* c
     const auto corner = cornersOf<1>(
         face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.light[k], slideScale, base)}; });
     scanConvert<1>(targetOf(camera, coverage), corner,
-                   [](uint8_t* row, int xl, int xr, Interpolants<1> c, const Interpolants<1>& gradient) {
-                       for (int x = xl; x <= xr; ++x, c[0] += gradient[0])
-                           row[x] = static_cast<uint8_t>(c[0] >> 8);
+                   [](uint8_t* row, int xl, int xr, const Interpolants<1>& start, const Interpolants<1>& gradient) {
+                       uint32_t value = start[0];
+                       const uint32_t step = gradient[0];
+#pragma GCC unroll 4
+                       for (int x = xl; x <= xr; ++x, value += step) row[x] = static_cast<uint8_t>(value >> 8);
                    });
 }
 
@@ -154,8 +156,11 @@ void fillGouraudColorMap(const FillFace& face, const Camera& camera, RowCoverage
     const auto corner = cornersOf<1>(
         face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.light[k], rowScale)}; });
     scanConvert<1>(targetOf(camera, coverage), corner,
-                   [&ramp](uint8_t* row, int xl, int xr, Interpolants<1> c, const Interpolants<1>& gradient) {
-                       for (int x = xl; x <= xr; ++x, c[0] += gradient[0]) row[x] = ramp[(c[0] >> 8) & 31];
+                   [&ramp](uint8_t* row, int xl, int xr, const Interpolants<1>& start, const Interpolants<1>& gradient) {
+                       uint32_t value = start[0];
+                       const uint32_t step = gradient[0];
+#pragma GCC unroll 4
+                       for (int x = xl; x <= xr; ++x, value += step) row[x] = ramp[(value >> 8) & 31];
                    });
 }
 
