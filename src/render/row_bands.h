@@ -8,7 +8,7 @@
 #include "render/depth_sort.h"
 
 // Rows 0..height - 1 cut into `bands` runs, band b from row cut[b] to cut[b + 1] - 1 (cut has
-// bands + 1 entries, cut[0] = 0, cut[bands] = height; a band may be empty). Each row costs its
-// width's worth of pixels, plus per face drawn a set-up at its first row on screen and a span on
-// every row its box covers.
+// bands + 1 entries, cut[0] = 0, cut[bands] = height; a band may be empty). Each row costs a walk,
+// the pixels its faces' boxes cover (at most its width: a pixel is drawn once), and per face drawn
+// a set-up at its first row on screen and a span on every row its box covers.
 void cutRows(const DepthEntry* faces, int count, int width, int height, int bands, std::vector<int>& cut);

@@ -15,6 +15,8 @@ DepthEntry face(int top, int bottom, bool draws = true) {
     return {draws ? &drawn : nullptr, 0.0f, 0, {top, bottom, 0, 10}};
 }
 
+DepthEntry wideFace(int top, int bottom, int left, int right) { return {&drawn, 0.0f, 0, {top, bottom, left, right}}; }
+
 TEST(RowBands, CutsRunInOrderOverEveryRow) {
     std::mt19937 random(22);
     auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -55,6 +57,34 @@ TEST(RowBands, CutsCrowdWhereTheFacesAre) {
     EXPECT_GE(within, 5);
     EXPECT_LE(cut[1], 110);
     EXPECT_GT(cut[7], 100);
+}
+
+// Pixels count where faces draw them and once each: rows no box covers cost next to nothing, a box
+// only its columns on the screen, and boxes stacked on the same rows those rows' pixels once (plus
+// a span each). 800x600, 8 bands:
+// the table gives the rows where the most expensive pixels lie and how many of the 7 inner cuts
+// must fall in them.
+TEST(RowBands, PixelsCountWhereFacesDrawThemAndOnce) {
+    struct Case {
+        const char* what;
+        std::vector<DepthEntry> faces;
+        int from, to;  // rows [from, to]
+        int atLeast;   // inner cuts in them
+    };
+    std::vector<DepthEntry> stacked(40, wideFace(0, 99, 0, 799));
+    stacked.push_back(wideFace(100, 599, 0, 799));
+    const Case cases[] = {
+        {"top half drawn, bottom half empty", {wideFace(0, 299, 0, 799)}, 1, 300, 7},
+        {"ten columns of a box on the screen", {wideFace(0, 299, -5000, 9), wideFace(300, 599, 0, 799)}, 301, 599, 6},
+        {"forty boxes on rows 0-99, one below", stacked, 101, 599, 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> cut;
+        cutRows(c.faces.data(), int(c.faces.size()), 800, 600, 8, cut);
+        int within = 0;
+        for (int b = 1; b < 8; ++b) within += cut[size_t(b)] >= c.from && cut[size_t(b)] <= c.to;
+        EXPECT_GE(within, c.atLeast) << c.what;
+    }
 }
 
 }  // namespace
