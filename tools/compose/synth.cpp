@@ -128,7 +128,7 @@ s3m::Instrument kick(const char* name, double startHz, double endHz, double seco
     const double t = static_cast<double>(i) / kDrumRate;
     phase += kTwoPi * (endHz + (startHz - endHz) * std::exp(-t / 0.04)) / kDrumRate;
     const double body = std::sin(phase) * std::exp(-t / (seconds * 0.5));
-    // A little saturation gives the body its punch on small speakers.
+    // Saturation squares the body off: punch on small speakers, and level for its peak.
     w[i] = std::tanh(3.0 * body) + 0.3 * std::exp(-t / 0.002) * std::sin(phase * 5);
     if (i < beater.size()) w[i] += 0.35 * beater[i] * std::exp(-t / 0.0012);
   }
@@ -180,7 +180,7 @@ s3m::Instrument hat(const char* name, double seconds, uint32_t seed) {
     const double t = static_cast<double>(i) / kCymbalRate;
     w[i] *= std::exp(-t / (seconds * 0.35)) * 0.7 + std::exp(-t / (seconds * 0.12)) * 0.3;
   }
-  // Driven a little so the hat carries for its peak, then rolled off above 12 kHz: the top is
+  // Driven hard so the hat carries for its peak, then rolled off above 12 kHz: the top is
   // shimmer from 7 kHz up, not hiss.
   return oneShot(name, Biquad::make(false, 12000, kCymbalRate)(drive(std::move(w), 5.0)), kCymbalRate);
 }
