@@ -85,6 +85,15 @@ template <class Sampler>
     for (int k = 0; k < n; ++k, u += du, v += dv) out[k] = shade[sample(u, v)];
 }
 
+// Writes pixels xl..xr of a Gouraud span, each colour(value) of the 8.8 value stepping along it;
+// value and step stay in registers (read through the span's arrays, the step was loaded every
+// pixel) and the loop is unrolled.
+template <class Colour>
+void writeShades(uint8_t* row, int xl, int xr, uint32_t value, uint32_t step, Colour colour) {
+#pragma GCC unroll 4
+    for (int x = xl; x <= xr; ++x, value += step) row[x] = colour(value);
+}
+
 // Calls walk(sampler) with the cheaper sampler where the texture allows it.
 template <class Walk>
 void withSampler(const TextureSampler& texture, Walk&& walk) {
@@ -142,10 +151,8 @@ void fillGouraudSlide(const FillFace& face, const Camera& camera, RowCoverage* c
         face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.light[k], slideScale, base)}; });
     scanConvert<1>(targetOf(camera, coverage), corner,
                    [](uint8_t* row, int xl, int xr, const Interpolants<1>& start, const Interpolants<1>& gradient) {
-                       uint32_t value = start[0];
-                       const uint32_t step = gradient[0];
-#pragma GCC unroll 4
-                       for (int x = xl; x <= xr; ++x, value += step) row[x] = static_cast<uint8_t>(value >> 8);
+                       writeShades(row, xl, xr, start[0], gradient[0],
+                                   [](uint32_t value) { return static_cast<uint8_t>(value >> 8); });
                    });
 }
 
@@ -157,10 +164,8 @@ void fillGouraudColorMap(const FillFace& face, const Camera& camera, RowCoverage
         face, [&](int k) { return std::array<int32_t, 1>{scaledLight(face.light[k], rowScale)}; });
     scanConvert<1>(targetOf(camera, coverage), corner,
                    [&ramp](uint8_t* row, int xl, int xr, const Interpolants<1>& start, const Interpolants<1>& gradient) {
-                       uint32_t value = start[0];
-                       const uint32_t step = gradient[0];
-#pragma GCC unroll 4
-                       for (int x = xl; x <= xr; ++x, value += step) row[x] = ramp[(value >> 8) & 31];
+                       writeShades(row, xl, xr, start[0], gradient[0],
+                                   [&ramp](uint32_t value) { return ramp[(value >> 8) & 31]; });
                    });
 }
 
