@@ -224,9 +224,9 @@ TEST(Fillers, TransparentTexelsAreSkippedOnlyByTheFlatTextureFiller) {
 
 // The textured gouraud filler's span loops (two texture samplers; light clamped per pixel, on
 // the rows per pixel, on one row for the whole span, or in runs sharing a colour-map row) against
-// the plain formula on random
-// faces: corners off every edge, texture coordinates negative and wrapping, texture widths
-// powers of two and not, light varying slowly, quickly and beyond the rows.
+// the plain formula on random faces: corners off every edge, texture coordinates negative and
+// wrapping, texture widths powers of two and not, light varying slowly, quickly and beyond the
+// rows.
 TEST(Fillers, TextureGouraudMatchesThePlainFormula) {
     std::mt19937 random(22);
     auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
