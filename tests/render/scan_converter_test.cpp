@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <utility>
@@ -298,8 +299,6 @@ TEST(ScanConverter, SharedEdgesAreDrawnOnceWithoutGaps) {
     EXPECT_GT(covered, 3000);
 }
 
-}  // namespace
-
 // The walk as a plain loop over lines, every quantity a 32-bit int and every advance a repeated
 // add; `cover(x, y, values)` is called for each pixel in the order the walk reaches it.
 template <class Cover>
@@ -357,7 +356,7 @@ void walkLineByLine(int width, int height, std::array<FillCorner<3>, 3> c, Cover
         if (++y < segEnd) continue;
         if (j == 2) return;
         if (y2 != y1) (s == 1 ? left : right) = edge(c[1], c[2]);
-        segEnd = 30000;
+        segEnd = std::numeric_limits<int>::max();  // the second edge runs on to the last line
     }
 }
 
@@ -387,3 +386,5 @@ TEST(ScanConverter, MatchesTheLineByLineWalk) {
         ASSERT_EQ(walked.lastValue, plain.lastValue) << trial;
     }
 }
+
+}  // namespace
