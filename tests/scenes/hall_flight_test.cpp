@@ -15,6 +15,7 @@
 #include "engine/reader_3ds.h"
 #include "engine/world.h"
 #include "pack/archive.h"
+#include "platform/clock.h"
 #include "render/render.h"
 
 namespace {
@@ -53,10 +54,25 @@ struct HallWorld : testing::Test {
         ASSERT_EQ(path.load("dunhall.pth"), 1);
         ASSERT_GT(path.endTime(), 40.0f);
     }
+
+    // Renders the flight from `from` seconds to its end every tenth of a second (seven
+    // refreshes), calling look(seconds, pose) after each picture.
+    template <class Look>
+    void fly(Camera& camera, float from, Look look) {
+        constexpr int step = pc::kRefreshRate / 10;
+        for (int frame = int(from * pc::kRefreshRate); frame <= int(path.endTime() * pc::kRefreshRate);
+             frame += step) {
+            const float seconds = float(frame) / float(pc::kRefreshRate);
+            Matrix pose;
+            path.evaluate(seconds, pose);
+            camera.setLocal(pose);
+            render(camera);
+            look(seconds, pose);
+        }
+    }
 };
 
 TEST_F(HallWorld, TheBannerStaysWhollyInThePictureInFrontOfTheStage) {
-
     struct Size {
         int width, height;
         float aspect;
@@ -65,15 +81,11 @@ TEST_F(HallWorld, TheBannerStaysWhollyInThePictureInFrontOfTheStage) {
         std::vector<uint8_t> pixels(size_t(size.width) * size_t(size.height));
         Camera* camera = new Camera(&world, nullptr, nullptr, pixels.data(), size.width, size.height, size.width,
                                     float(size.width), float(size.width) * size.aspect);
-        int cut = 0;  // from 14.5 s, every tenth of a second
+        int cut = 0;  // pictures with a corner of the banner outside
         float first = 0;
-        for (int frame = int(14.5 * 70); frame <= int(path.endTime() * 70); frame += 7) {
-            Matrix pose;
-            path.evaluate(float(frame) / 70.0f, pose);
-            camera->setLocal(pose);
-            render(*camera);
-            if (!whollyInPicture(world, banner, size.width, size.height) && cut++ == 0) first = float(frame) / 70.0f;
-        }
+        fly(*camera, 14.5f, [&](float seconds, const Matrix&) {
+            if (!whollyInPicture(world, banner, size.width, size.height) && cut++ == 0) first = seconds;
+        });
         EXPECT_EQ(cut, 0) << size.width << "x" << size.height << ", first at " << first << " s";
     }
 }
@@ -87,11 +99,7 @@ TEST_F(HallWorld, TheStageIsSeenFromNearAndFarAndFromHighAndLow) {
     Camera* camera = new Camera(&world, nullptr, nullptr, pixels.data(), 320, 200, 320, 320.0f, 320.0f * 0.83f);
     int narrowest = 1 << 30, widest = 0;
     float highest = 1e9f, lowest = -1e9f;  // y points down
-    for (int frame = 16 * 70; frame <= int(path.endTime() * 70); frame += 7) {
-        Matrix pose;
-        path.evaluate(float(frame) / 70.0f, pose);
-        camera->setLocal(pose);
-        render(*camera);
+    fly(*camera, 16, [&](float, const Matrix& pose) {
         highest = std::min(highest, pose(3, 1)), lowest = std::max(lowest, pose(3, 1));
         int left = 1 << 30, right = -(1 << 30);
         for (ListIterator<Mesh> it(world.meshes); Mesh* mesh = it.current(); it.next())
@@ -99,7 +107,7 @@ TEST_F(HallWorld, TheStageIsSeenFromNearAndFarAndFromHighAndLow) {
                 if (mesh->faces[f].material == banner)
                     for (const Vertex* v : mesh->faces[f].v) left = std::min(left, v->screenX), right = std::max(right, v->screenX);
         narrowest = std::min(narrowest, right - left), widest = std::max(widest, right - left);
-    }
+    });
     EXPECT_GT(narrowest, 0);
     EXPECT_GE(widest * 5, narrowest * 9);
     EXPECT_GT(lowest - highest, 300.0f);
