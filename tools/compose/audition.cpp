@@ -1,5 +1,7 @@
 #include "audition.h"
 
+#include "biquad.h"
+
 #include <libopenmpt/libopenmpt.hpp>
 
 #include <algorithm>
@@ -7,10 +9,18 @@
 #include <complex>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
 double decibels(double amplitude) { return 20 * std::log10(std::max(amplitude, 1e-10)); }
+
+// The first sample of the stretch from `from` to `to` seconds and the one past its end, within
+// the rendering.
+std::pair<size_t, size_t> samplesOf(const Rendering& r, double from, double to) {
+  return {std::min(r.mono.size(), static_cast<size_t>(from * r.rate)),
+          std::min(r.mono.size(), static_cast<size_t>(to * r.rate))};
+}
 
 void putLE(std::ofstream& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.put(static_cast<char>(v >> (8 * i)));
@@ -75,8 +85,7 @@ Rendering renderModule(const std::vector<uint8_t>& bytes, int rate) {
 
 Level measure(const Rendering& r, double from, double to) {
   Level level;
-  const size_t begin = std::min(r.mono.size(), static_cast<size_t>(from * r.rate));
-  const size_t end = std::min(r.mono.size(), static_cast<size_t>(to * r.rate));
+  const auto [begin, end] = samplesOf(r, from, to);
   const size_t window = static_cast<size_t>(r.rate / 20);
   double peak = 0, sum = 0, quiet = 0;
   for (size_t w = begin; w < end; w += window) {
@@ -100,51 +109,37 @@ double shareAbove(const Rendering& r, double hz, double from, double to) {
   // Two cascaded Butterworth high-pass sections (the RBJ cookbook's, Q = 1/sqrt(2)).
   const double w = 2 * M_PI * hz / r.rate, alpha = std::sin(w) / std::sqrt(2.0), cw = std::cos(w);
   const double a0 = 1 + alpha;
-  const double b0 = (1 + cw) / 2 / a0, b1 = -(1 + cw) / a0, b2 = b0, a1 = -2 * cw / a0, a2 = (1 - alpha) / a0;
-  double x1[2] = {}, x2[2] = {}, y1[2] = {}, y2[2] = {};
+  const double b0 = (1 + cw) / 2 / a0;
+  const Biquad section{b0, -(1 + cw) / a0, b0, -2 * cw / a0, (1 - alpha) / a0};
+  BiquadState first, second;
   double high = 0, all = 0;
-  const size_t begin = std::min(r.mono.size(), static_cast<size_t>(from * r.rate));
-  const size_t end = std::min(r.mono.size(), static_cast<size_t>(to * r.rate));
+  const auto [begin, end] = samplesOf(r, from, to);
   for (size_t i = begin; i < end; ++i) {
-    double v = r.mono[i];
+    const double v = r.mono[i];
     all += v * v;
-    for (int s = 0; s < 2; ++s) {
-      const double y = b0 * v + b1 * x1[s] + b2 * x2[s] - a1 * y1[s] - a2 * y2[s];
-      x2[s] = x1[s], x1[s] = v, y2[s] = y1[s], y1[s] = y;
-      v = y;
-    }
-    high += v * v;
+    const double y = second.step(section, first.step(section, v));
+    high += y * y;
   }
   return all > 0 ? high / all : 0;
 }
 
 double loudnessLufs(const Rendering& r, double from, double to) {
-  const size_t begin = std::min(r.mono.size(), static_cast<size_t>(from * r.rate));
-  const size_t end = std::min(r.mono.size(), static_cast<size_t>(to * r.rate));
+  const auto [begin, end] = samplesOf(r, from, to);
   // The K-weighting at any rate: the head's high shelf, then the low cut (BS.1770's analogue
   // prototypes through the bilinear transform).
-  auto biquad = [&](double hz, double q, double gainDb, bool shelf) {
+  auto section = [&](double hz, double q, double gainDb, bool highShelf) {
     const double k = std::tan(M_PI * hz / r.rate), vh = std::pow(10, gainDb / 20), vb = std::pow(vh, 0.4996667741545416);
     const double a0 = 1 + k / q + k * k;
-    std::array<double, 5> c = shelf ? std::array<double, 5>{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0,
-                                                             (vh - vb * k / q + k * k) / a0, 0, 0}
-                                    : std::array<double, 5>{1, -2, 1, 0, 0};
-    c[3] = 2 * (k * k - 1) / a0;
-    c[4] = (1 - k / q + k * k) / a0;
-    return c;
+    const double a1 = 2 * (k * k - 1) / a0, a2 = (1 - k / q + k * k) / a0;
+    return highShelf ? Biquad{(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0, a1, a2}
+                     : Biquad{1, -2, 1, a1, a2};
   };
-  const std::array<std::array<double, 5>, 2> stages = {biquad(1681.974450955533, 0.7071752369554196, 3.999843853973347, true),
-                                                       biquad(38.13547087602444, 0.5003270373238773, 0, false)};
+  const Biquad shelf = section(1681.974450955533, 0.7071752369554196, 3.999843853973347, true);
+  const Biquad lowCut = section(38.13547087602444, 0.5003270373238773, 0, false);
+  BiquadState shelfState, lowCutState;
   std::vector<double> weighted(end > begin ? end - begin : 0);
-  double x1[2] = {}, x2[2] = {}, y1[2] = {}, y2[2] = {};
   for (size_t i = begin; i < end; ++i) {
-    double v = r.mono[i];
-    for (size_t s = 0; s < 2; ++s) {
-      const auto& c = stages[s];
-      const double y = c[0] * v + c[1] * x1[s] + c[2] * x2[s] - c[3] * y1[s] - c[4] * y2[s];
-      x2[s] = x1[s], x1[s] = v, y2[s] = y1[s], y1[s] = y;
-      v = y;
-    }
+    const double v = lowCutState.step(lowCut, shelfState.step(shelf, r.mono[i]));
     weighted[i - begin] = v * v;
   }
   const size_t block = static_cast<size_t>(0.4 * r.rate), hop = block / 4;
@@ -169,8 +164,7 @@ double loudnessLufs(const Rendering& r, double from, double to) {
 }
 
 double truePeakDb(const Rendering& r, double from, double to) {
-  const size_t begin = std::min(r.mono.size(), static_cast<size_t>(from * r.rate));
-  const size_t end = std::min(r.mono.size(), static_cast<size_t>(to * r.rate));
+  const auto [begin, end] = samplesOf(r, from, to);
   // Each of the three points between two samples from 24 samples either side, Hann-windowed sinc.
   constexpr int kTaps = 24, kPhases = 4;
   std::array<std::array<double, 2 * kTaps>, kPhases> taps{};
@@ -196,8 +190,7 @@ double truePeakDb(const Rendering& r, double from, double to) {
 
 Balance balance(const Rendering& r, double from, double to) {
   Balance b;
-  const size_t begin = std::min(r.mono.size(), static_cast<size_t>(from * r.rate));
-  const size_t end = std::min(r.mono.size(), static_cast<size_t>(to * r.rate));
+  const auto [begin, end] = samplesOf(r, from, to);
   double peak = 0, sum = 0, squares = 0;
   for (size_t i = begin; i < end; ++i) {
     const double v = r.mono[i];

@@ -1,5 +1,7 @@
 #include "synth.h"
 
+#include "biquad.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -73,28 +75,6 @@ std::vector<double> lowPass(std::vector<double> x, double amount) {
   for (double& v : x) v = state += amount * (v - state);
   return x;
 }
-
-// A second-order section after the RBJ cookbook (Q = 0.707 unless given): band limits for
-// cymbals, whose sizzle should shimmer around 6-12 kHz rather than hiss up to the top.
-struct Biquad {
-  double b0, b1, b2, a1, a2;
-
-  static Biquad make(bool high, double hz, uint32_t rate, double q = 0.7071) {
-    const double w = kTwoPi * hz / rate, alpha = std::sin(w) / (2 * q), cw = std::cos(w), a0 = 1 + alpha;
-    const double edge = high ? (1 + cw) / 2 : (1 - cw) / 2;
-    return {edge / a0, (high ? -2 : 2) * edge / a0, edge / a0, -2 * cw / a0, (1 - alpha) / a0};
-  }
-
-  std::vector<double> operator()(std::vector<double> x) const {
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (double& v : x) {
-      const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-      x2 = x1, x1 = v, y2 = y1, y1 = y;
-      v = y;
-    }
-    return x;
-  }
-};
 
 // Six detuned square waves at inharmonic ratios: the metallic ring under a hat or cymbal.
 double metal(double t, double baseHz) {
