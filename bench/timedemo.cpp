@@ -20,6 +20,7 @@
 
 #include "demo_modes.h"
 #include "headless_start.h"
+#include "host/picture_digest.h"
 #include "host/session.h"
 #include "music/music.h"
 #include "pack/archive.h"
@@ -51,40 +52,9 @@ struct Run {
 
 Run gRun;
 
-// Chained over every present when asked for; 0 when not.
-struct Digest {
-    bool enabled = false;
-    uint64_t hash = 0xcbf29ce484222325u;
-    size_t frames = 0;
-
-    // Eight bytes at a time, multiply and rotate: the order of every byte counts.
-    void add(const uint8_t* bytes, size_t size) {
-        size_t i = 0;
-        for (; i + 8 <= size; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, bytes + i, sizeof word);
-            mix(word);
-        }
-        for (; i < size; ++i) mix(bytes[i]);
-        mix(size);
-    }
-
-    void mix(uint64_t word) {
-        hash = (hash ^ word) * 0x100000001b3u;
-        hash ^= hash >> 29;
-    }
-};
-
-Digest gDigest;
-
-void digestPresent() {
-    const pc::IndexedDisplay shown = pc::displayedIndices();
-    const int size[2] = {shown.width, shown.height};
-    gDigest.add(reinterpret_cast<const uint8_t*>(size), sizeof size);
-    if (shown.pixels) gDigest.add(shown.pixels, shown.count);
-    if (shown.colours) gDigest.add(shown.colours->data()->data(), sizeof *shown.colours);
-    ++gDigest.frames;
-}
+// Chained over every present when asked for.
+bool gDigestOn = false;
+pc::PictureDigest gDigest;
 
 double since(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
@@ -98,7 +68,7 @@ void timePresent() {
     if (gRun.scenes.empty() || gRun.scenes.back().name != name) gRun.scenes.push_back({name, {}});
     gRun.scenes.back().seconds.push_back(since(gRun.lastPresent, now));
     gRun.lastPresent = now;
-    if (gDigest.enabled) digestPresent();
+    if (gDigestOn) gDigest.addShown();
 }
 
 struct Summary {
@@ -141,8 +111,8 @@ void printRow(const char* name, const Summary& s, const Summary& unit) {
 int main(int argc, char** argv) {
     const char* size = argc > 1 ? argv[1] : "800x600";
     const DemoMode* mode = findDemoMode(size);
-    gDigest.enabled = argc == 3 && std::strcmp(argv[2], "--digest") == 0;
-    if (!mode || argc > 3 || (argc == 3 && !gDigest.enabled)) {
+    gDigestOn = argc == 3 && std::strcmp(argv[2], "--digest") == 0;
+    if (!mode || argc > 3 || (argc == 3 && !gDigestOn)) {
         std::fprintf(stderr, "usage: %s [320x200 | 640x480 | 800x600] [--digest]\n", argv[0]);
         return 2;
     }
@@ -181,7 +151,7 @@ int main(int argc, char** argv) {
     printRow("whole run", summarize(all), unit);
     std::printf("\n%.1f s of virtual time in %.2f s: %.1fx real time; start-up to the first present %.1f ms\n",
                 virtualSeconds, wall, virtualSeconds / wall, gRun.startup * 1e3);
-    if (gDigest.enabled) {
+    if (gDigestOn) {
         std::printf("digest of %zu presented pictures: %016llx\n", gDigest.frames,
                     static_cast<unsigned long long>(gDigest.hash));
     }

@@ -1,7 +1,8 @@
 // The page around the demo. It loads the page's libopenmpt and the program, starts the program
 // on the first click or key (browsers allow sound only after a user gesture; "?autostart" does
-// not wait, "?vesa" passes -vesa, "?program=avsync_probe&probe" runs the sync probe and notes
-// its flashes and clicks), fits the canvas into the largest 4:3 rectangle, passes keys on,
+// not wait, "?vesa" passes -vesa, "?card=svga800" picks the virtual video card, "?digest" runs
+// in virtual time and hashes every picture (src/web), "?program=avsync_probe&probe" runs the sync
+// probe and notes its flashes and clicks), fits the canvas into the largest 4:3 rectangle, passes keys on,
 // plays the sound kit's output and at the end shows the closing text screen. Module.page is
 // what the web host (src/web) calls.
 import libopenmpt from './libopenmpt.js';
@@ -17,7 +18,13 @@ const start = document.getElementById('start');
 // What the browser test reads (tests/web).
 const stats = window.vantorin = {
   ready: false, started: false, exitCode: null,
+  readyMs: 0, startedMs: 0,  // page time when the program and data were ready, when it started
   presents: 0, firstPresentMs: 0, lastPresentMs: 0, workMs: 0, width: 0, height: 0,
+  // Per scene (by the name the sequence notes): presents, the refreshes they spanned that brought
+  // no new picture (missed) and the presents after such a gap (late), the program's time on them
+  // (sum and largest), the sound queue's underruns before its first present; and the scene now.
+  scenes: {}, scene: '',
+  digest: null,  // ?digest: {hash, frames} at exit
   audioFrames: 0, audioSquares: 0, audioPeak: 0,
   // The sound queue (web/audio_queue.js): gaps where it ran dry, those that cut into sound
   // (and when the page heard of them, page time in ms), the silent frames in them,
@@ -90,6 +97,7 @@ start.addEventListener('click', () => begin());
 async function begin() {
   if (!stats.ready || stats.started) return;
   stats.started = true;
+  stats.startedMs = performance.now();
   start.style.display = 'none';
   audio = new AudioContext({sampleRate: 44100});
   audio.resume();
@@ -218,6 +226,32 @@ function noteFlash(isWhite, drawnMs) {
   white = isWhite;
 }
 
+let lastRefresh = null;
+function noteScenePresent(name, refresh, workMs) {
+  const scene = stats.scenes[name] ||= { presents: 0, missed: 0, late: 0, workMs: 0, maxWorkMs: 0, firstMs: 0, lastMs: 0,
+                                          underrunsBefore: stats.audioUnderruns };
+  const now = performance.now();
+  stats.scene = name;
+  if (scene.presents === 0) scene.firstMs = now;
+  else if (refresh > lastRefresh + 1) {
+    scene.missed += refresh - lastRefresh - 1;
+    scene.late += 1;
+  }
+  lastRefresh = refresh;
+  scene.lastMs = now;
+  scene.presents += 1;
+  scene.workMs += workMs;
+  scene.maxWorkMs = Math.max(scene.maxWorkMs, workMs);
+  (workTimes[name] ||= []).push(workMs);
+}
+
+// Each scene's frame times, kept out of the stats the test polls; the bench reads a percentile.
+const workTimes = {};
+window.vantorinWorkPercentile = (name, share) => {
+  const sorted = [...(workTimes[name] || [0])].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * share))];
+};
+
 // exit() ends the program by throwing ExitStatus through whatever resumed it last.
 addEventListener('unhandledrejection', (e) => { if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault(); });
 
@@ -228,6 +262,7 @@ window.Module = {
   onExit: (code) => { stats.exitCode = code; },
   onRuntimeInitialized: () => {
     stats.ready = true;
+    stats.readyMs = performance.now();
     start.textContent = 'click to start';
     if (params.has('autostart')) begin();
   },
@@ -236,16 +271,18 @@ window.Module = {
       await (microseconds === 0 ? nextTask() : new Promise((resolve) => setTimeout(resolve, Math.ceil(microseconds / 1000))));
       pumpAudio();
     },
-    showFrame(rgba, width, height, workMs) {
+    showFrame(rgba, width, height, { refresh, scene, workMs }) {
       const now = performance.now();
       queuePicture(rgba, width, height, now + (pictureDelayMs || 0));
       if (stats.presents === 0) stats.firstPresentMs = now;
+      noteScenePresent(scene, refresh, workMs);
       stats.lastPresentMs = now;
       stats.presents += 1;
       stats.workMs += workMs;
       stats.width = width;
       stats.height = height;
     },
+    noteDigest(hash, frames) { stats.digest = { hash, frames }; },
     showText(html) {
       text.innerHTML = html;
       canvas.style.display = 'none';

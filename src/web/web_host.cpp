@@ -2,18 +2,28 @@
 // refresh handler runs from the main flow's polls and waits, every wait and every present hands
 // control back to the browser (so nothing spins and the page stays alive), frames go to the
 // canvas, keys come from the page, and at exit the text screen is drawn in the page.
+//
+// The page's URL picks the card ("card=svga800", the names of VANTORIN_CARD) and, with "digest",
+// runs the machine in virtual time from 12:00:00 as headless does, hashing every present, so that
+// its pictures can be compared with a native run's (bench_timedemo --digest).
 #include <emscripten.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "host/keys.h"
 #include "host/local_time.h"
+#include "host/picture_digest.h"
 #include "host/power_on.h"
 #include "host/text_screen.h"
 #include "platform/machine.h"
+#include "platform/clock.h"
 #include "platform/memory.h"
+#include "platform/video_card.h"
+#include "shell/services/scene_name.h"
 #include "web/page.h"
 
 namespace pc {
@@ -23,6 +33,8 @@ struct WebHost {
     std::vector<uint8_t> rgba;
     double frameStart = 0;  // ms, when the program went back to work after the last frame
     double slept = 0;       // ms spent in waits since then
+    bool digestOn = false;
+    PictureDigest digest;
 };
 
 WebHost gWeb;
@@ -42,24 +54,43 @@ void sleepOnPage(uint32_t microseconds) {
 void showFrame() {
     int width = 0, height = 0;
     if (!displayedRgba(gWeb.rgba, width, height)) return;
-    double work = emscripten_get_now() - gWeb.frameStart - gWeb.slept;
-    pageShowFrame(gWeb.rgba.data(), width, height, work);
+    if (gWeb.digestOn) gWeb.digest.addShown();
+    PresentNote note;
+    note.refresh = now() / kSamplesPerRefresh;
+    note.scene = currentScene();
+    note.workMs = emscripten_get_now() - gWeb.frameStart - gWeb.slept;
+    pageShowFrame(gWeb.rgba.data(), width, height, note);
     pageSleep(0);  // the browser draws the canvas
     gWeb.frameStart = emscripten_get_now();
     gWeb.slept = 0;
 }
 
-void showTextScreen() {
+void atExit() {
+    if (gWeb.digestOn) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016" PRIx64, gWeb.digest.hash);
+        pageNoteDigest(hex, uint32_t(gWeb.digest.frames));
+    }
     if (inTextMode() && graphicsModeSeen()) pageShowText(textScreenHtml(physical(0xB8000)).c_str());
+}
+
+const VideoCard* pageCard() {
+    std::string name = pageSetting("card");
+    if (name.empty()) return nullptr;
+    const VideoCard* card = findCard(name);
+    if (!card) std::fprintf(stderr, "vantorin: bad card \"%s\" (one of %s): the default card\n", name.c_str(), cardNames().c_str());
+    return card;
 }
 
 }  // namespace
 
 void powerOn() {
+    gWeb.digestOn = pageFlag("digest");
     MachineConfig config;
-    config.virtualTime = false;
+    config.card = pageCard();
+    config.virtualTime = gWeb.digestOn;
     config.refreshThread = false;
-    config.startTimeOfDay = localTimeOfDay();
+    config.startTimeOfDay = gWeb.digestOn ? kDefaultTimeOfDay : localTimeOfDay();
     resetMachine(config);
     HostHooks hooks;
     hooks.presented = showFrame;
@@ -67,7 +98,7 @@ void powerOn() {
     setHostHooks(hooks);
     sound::setOutput(&pageAudioOutput());
     gWeb.frameStart = emscripten_get_now();
-    std::atexit(showTextScreen);
+    std::atexit(atExit);
 }
 
 }  // namespace pc
