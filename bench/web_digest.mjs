@@ -1,7 +1,8 @@
 // The page's pictures against the native build's: the whole run at each size in virtual time on
 // the page (?digest: from 12:00:00, as headless runs), hashed present by present, against
 // bench_timedemo --digest of the same size run natively at the same time. Equal digests mean
-// every presented picture is the same, in the same order. Exits 1 on a difference.
+// every presented picture is the same, in the same order. Exits 1 on a difference. Also prints
+// the page's mean time on a frame per scene, flat out (hashing included, as natively).
 //
 //   node bench/web_digest.mjs [build-web] [build] [320x200 640x480 800x600]
 import { execFile } from 'node:child_process';
@@ -30,6 +31,8 @@ async function browser(size) {
   const { page, close } = await openSite(webDir, `?autostart&digest${queries[size]}`, ['--autoplay-policy=no-user-gesture-required']);
   try {
     const end = await waitFor(page, (s) => s.exitCode !== null, 1200000);
+    const costs = Object.entries(end.scenes).map(([name, s]) => `${name} ${(s.workMs / s.presents).toFixed(3)}`);
+    console.log(`${size} page, ms a frame: ${costs.join(', ')}; whole run ${(end.workMs / end.presents).toFixed(3)}`);
     return end.digest || { hash: 'none', frames: 0 };
   } finally {
     await close();

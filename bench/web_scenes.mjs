@@ -9,7 +9,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { openSite, pause, stats, webBuildPresent } from '../tests/web/browser.mjs';
+import { openSite, pause, stats, waitFor, webBuildPresent } from '../tests/web/browser.mjs';
 
 const webDir = resolve(process.argv[2] || 'build-web');
 if (!webBuildPresent(webDir)) {
@@ -19,6 +19,10 @@ if (!webBuildPresent(webDir)) {
 const queries = { '320x200': '', '640x480': '&vesa', '800x600': '&vesa&card=svga800' };
 const sizes = process.argv.length > 3 ? process.argv.slice(3) : Object.keys(queries);
 const dwellMs = Number(process.env.DWELL || 20) * 1000;
+if (sizes.some((size) => !(size in queries))) {
+  console.error(`sizes: ${Object.keys(queries).join(' ')}`);
+  process.exit(2);
+}
 
 const site = join(webDir, 'site');
 let raw = 0, zipped = 0;
@@ -28,6 +32,21 @@ for (const name of readdirSync(site)) {
   zipped += gzipSync(readFileSync(join(site, name))).length;
 }
 console.log(`site: ${(raw / 1e6).toFixed(2)} MB, ${(zipped / 1e6).toFixed(2)} MB gzipped`);
+
+// Opening the page on a slow line (uncompressed, as the test server sends it): until it is ready.
+const kMbits = 20, kLatencyMs = 40;
+const slow = await openSite(webDir, '', [], async (page) => {
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: kLatencyMs, downloadThroughput: kMbits * 1e6 / 8, uploadThroughput: kMbits * 1e6 / 8 });
+});
+try {
+  const ready = await waitFor(slow.page, (s) => s.ready, 120000);
+  console.log(`at ${kMbits} Mbit/s and ${kLatencyMs} ms: ready ${ready.readyMs.toFixed(0)} ms after opening`);
+} finally {
+  await slow.close();
+}
 
 for (const size of sizes) {
   const { page, close } = await openSite(webDir, `?autostart${queries[size]}`, ['--autoplay-policy=no-user-gesture-required']);

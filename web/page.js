@@ -5,7 +5,6 @@
 // probe and notes its flashes and clicks), fits the canvas into the largest 4:3 rectangle, passes keys on,
 // plays the sound kit's output and at the end shows the closing text screen. Module.page is
 // what the web host (src/web) calls.
-import libopenmpt from './libopenmpt.js';
 import { PictureQueue } from './picture_queue.js';
 
 const params = new URLSearchParams(location.search);
@@ -35,6 +34,7 @@ const stats = window.vantorin = {
   // sound's lag behind the picture. Sum and count (for the mean), and the largest.
   audioLagSumMs: 0, audioLagCount: 0, audioLagMaxMs: 0,
   pictureDelayMs: 0,  // how late pictures are drawn, so that they meet their sound
+  drawn: 0,  // pictures drawn on the canvas
   // ?probe: page times (ms) of each white picture drawn, each click mixed and heard.
   probe: params.has('probe') ? { shown: [], mixed: [], heard: [] } : null,
 };
@@ -85,22 +85,37 @@ const keyNames = {
 addEventListener('keydown', (e) => {
   if (e.key === 'F11') { e.preventDefault(); toggleFullscreen(); return; }
   if (e.ctrlKey || e.altKey || e.metaKey) return;
-  if (!stats.started) { begin(); e.preventDefault(); return; }
+  if (!stats.started) { begin(true); e.preventDefault(); return; }
   if (stats.exitCode !== null) return;
   const name = keyNames[e.key] || (/^F([1-9]|10)$/.test(e.key) ? e.key.toLowerCase() : e.key.length === 1 ? e.key : null);
   if (!name) return;
   e.preventDefault();
   sendKey(name);
 });
-start.addEventListener('click', () => begin());
+start.addEventListener('click', () => begin(true));
 
-async function begin() {
+// Whether the audio context runs within `ms`: without a user gesture the browser may hold it.
+function soundStarts(context, ms) {
+  return Promise.race([context.resume().then(() => true), new Promise((done) => setTimeout(done, ms))])
+    .then(() => context.state === 'running');
+}
+
+// `gesture`: called from a click or a key. Without one (?autostart) the program starts only
+// where the browser lets sound play: its music would otherwise stand still while the frames ran
+// on, and no later click could bring the two together again.
+async function begin(gesture) {
   if (!stats.ready || stats.started) return;
   stats.started = true;
+  const context = new AudioContext({sampleRate: 44100});
+  if (!(await soundStarts(context, gesture ? 1000 : 300)) && !gesture) {
+    context.close();
+    stats.started = false;
+    start.textContent = 'click to start';
+    return;
+  }
+  audio = context;
   stats.startedMs = performance.now();
   start.style.display = 'none';
-  audio = new AudioContext({sampleRate: 44100});
-  audio.resume();
   try {
     await audio.audioWorklet.addModule('audio_queue.js');
   } catch (error) {
@@ -213,6 +228,7 @@ function drawDuePicture(time) {
       canvas.height = image.height;
     }
     context2d.putImageData(image, 0, 0);
+    stats.drawn += 1;
     if (stats.probe) noteFlash(image.data[0] > 128, performance.now());
   }
   animating = !pictures.empty;
@@ -260,11 +276,11 @@ window.Module = {
   print: (line) => console.log(line),
   printErr: (line) => console.warn(line),
   onExit: (code) => { stats.exitCode = code; },
-  onRuntimeInitialized: () => {
-    stats.ready = true;
-    stats.readyMs = performance.now();
-    start.textContent = 'click to start';
-    if (params.has('autostart')) begin();
+  onRuntimeInitialized: () => loaded('program'),
+  // The data's download progress, from the runtime.
+  setStatus: (status) => {
+    const progress = /\((\d+)\/(\d+)\)/.exec(status);
+    if (progress && !stats.ready) start.textContent = `loading\u2026 ${Math.floor(100 * progress[1] / progress[2])}%`;
   },
   page: {
     async sleep(microseconds) {
@@ -273,7 +289,7 @@ window.Module = {
     },
     showFrame(rgba, width, height, { refresh, scene, workMs }) {
       const now = performance.now();
-      queuePicture(rgba, width, height, now + (pictureDelayMs || 0));
+      if (rgba) queuePicture(rgba, width, height, now + (pictureDelayMs || 0));
       if (stats.presents === 0) stats.firstPresentMs = now;
       noteScenePresent(scene, refresh, workMs);
       stats.lastPresentMs = now;
@@ -319,7 +335,35 @@ window.Module = {
   },
 };
 
-Module.openmpt = await libopenmpt();
+// The program (with its data) and the page's libopenmpt load side by side; the page is ready
+// when both are.
+const waiting = new Set(['program', 'openmpt']);
+function loaded(part) {
+  waiting.delete(part);
+  if (waiting.size) return;
+  stats.ready = true;
+  stats.readyMs = performance.now();
+  start.textContent = 'click to start';
+  if (params.has('autostart')) begin(false);
+}
+function failed(what) {
+  if (!stats.ready) start.textContent = `could not load ${what}`;
+}
+// The runtime's own downloads (the data) fail by throwing.
+addEventListener('error', (e) => failed(`the page (${e.message})`));
+
+const program = document.createElement('script');
+// Only the site's own programs.
+program.src = params.get('program') === 'avsync_probe' ? 'avsync_probe.js' : 'vantorin.js';
+program.onerror = () => failed('the program');
+document.body.appendChild(program);
+
+try {
+  Module.openmpt = await (await import('./libopenmpt.js')).default();
+} catch (error) {
+  failed(`the sound library (${error})`);
+  throw error;
+}
 // libopenmpt's first module costs it a one-time set-up (50 to 200 ms seen) in one call that
 // cannot yield, which would leave the sound queue dry: it is paid here, before any sound, on a
 // few bytes that are no module.
@@ -331,8 +375,4 @@ Module.openmpt = await libopenmpt();
   if (module) lib._openmpt_module_destroy(module);
   lib._free(bytes);
 }
-const program = document.createElement('script');
-// Only the site's own programs.
-program.src = params.get('program') === 'avsync_probe' ? 'avsync_probe.js' : 'vantorin.js';
-program.onerror = () => { start.textContent = 'could not load the program'; };
-document.body.appendChild(program);
+loaded('openmpt');

@@ -19,7 +19,7 @@ EM_JS(int, webFlag, (const char* name), { return new URLSearchParams(location.se
 
 EM_JS(void, webShowFrame, (const uint8_t* rgba, int width, int height, double refresh, const char* scene,
                            double workMs), {
-    Module.page.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+    Module.page.showFrame(rgba ? HEAPU8.subarray(rgba, rgba + width * height * 4) : null, width, height,
                           {refresh, scene: UTF8ToString(scene), workMs});
 });
 

@@ -23,7 +23,8 @@ struct PresentNote {
     double workMs = 0;
 };
 
-// Shows a frame of `width` x `height` RGBA pixels on the canvas.
+// Shows a frame of `width` x `height` RGBA pixels on the canvas; null `rgba`: the picture sent
+// last again.
 void pageShowFrame(const uint8_t* rgba, int width, int height, const PresentNote& note);
 
 // Replaces the canvas with the closing text screen (see textScreenHtml).

@@ -31,6 +31,7 @@ namespace {
 
 struct WebHost {
     std::vector<uint8_t> rgba;
+    uint64_t shownVersion = 0;  // of the display when its picture was last sent
     double frameStart = 0;  // ms, when the program went back to work after the last frame
     double slept = 0;       // ms spent in waits since then
     bool digestOn = false;
@@ -51,15 +52,20 @@ void sleepOnPage(uint32_t microseconds) {
     gWeb.slept += emscripten_get_now() - start;
 }
 
+// A present whose picture is the one sent last (a still page) is noted without a picture.
 void showFrame() {
-    int width = 0, height = 0;
-    if (!displayedRgba(gWeb.rgba, width, height)) return;
+    const IndexedDisplay shown = displayedIndices();
+    if (shown.width == 0) return;
+    const bool changed = shown.version != gWeb.shownVersion;
+    int width = shown.width, height = shown.height;
+    if (changed && !displayedRgba(gWeb.rgba, width, height)) return;
+    gWeb.shownVersion = shown.version;
     if (gWeb.digestOn) gWeb.digest.addShown();
     PresentNote note;
     note.refresh = now() / kSamplesPerRefresh;
     note.scene = currentScene();
     note.workMs = emscripten_get_now() - gWeb.frameStart - gWeb.slept;
-    pageShowFrame(gWeb.rgba.data(), width, height, note);
+    pageShowFrame(changed ? gWeb.rgba.data() : nullptr, width, height, note);
     pageSleep(0);  // the browser draws the canvas
     gWeb.frameStart = emscripten_get_now();
     gWeb.slept = 0;

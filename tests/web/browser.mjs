@@ -17,8 +17,9 @@ export function webBuildPresent(webDir) {
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
 // Serves the site on 127.0.0.1 and opens it (with `query`) in a fresh headless chromium with
-// `extraArgs`. Returns the page and a close function that ends both.
-export async function openSite(webDir, query = '', extraArgs = []) {
+// `extraArgs`, after `prepare(page)` when given. Returns the page and a close function that ends
+// both.
+export async function openSite(webDir, query = '', extraArgs = [], prepare = null) {
   const site = join(webDir, 'site');
   const server = createServer((request, response) => {
     const name = new URL(request.url, 'http://host').pathname.replace(/^\/$/, '/index.html');
@@ -48,6 +49,7 @@ export async function openSite(webDir, query = '', extraArgs = []) {
     const page = await browser.newPage();
     page.errors = [];
     page.on('pageerror', (error) => page.errors.push(String(error)));
+    if (prepare) await prepare(page);
     await page.goto(`http://127.0.0.1:${server.address().port}/${query}`, { waitUntil: 'load' });
     return { page, close };
   } catch (error) {

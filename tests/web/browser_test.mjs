@@ -1,7 +1,8 @@
 // The web build in a real browser: loads build-web/site/ in headless chromium, starts the demo
 // with a click and checks what a viewer gets: frames at the display's 70 a second of page time,
 // the intro's pictures on the canvas, sound without gaps across scene loads, Space skipping
-// scenes and Escape ending on the closing text screen. Screenshots of the intro, the city, the
+// scenes and Escape ending on the closing text screen; a hidden tab, a resized window, a browser
+// that holds sound until a gesture, and the 800x600 card picked from the URL. Screenshots of the intro, the city, the
 // park and the text screen go to build-web/screenshots/.
 //
 //   node tests/web/browser_test.mjs [build-web]      exit 0 passed, 1 failed, 77 no site built
@@ -54,6 +55,35 @@ try {
   const left = !(await fullscreen());
   check('fullscreen', entered && left, `button: ${entered ? 'fullscreen' : 'stayed windowed'}, ` +
     `double-click: ${left ? 'windowed again' : 'still fullscreen'}`);
+
+  // A window of another shape: the canvas is the largest 4:3 rectangle inside it.
+  const fits = [];
+  for (const [width, height] of [[500, 700], [1200, 500], [960, 720]]) {
+    await page.setViewport({ width, height });
+    await pause(200);
+    const box = await page.$eval('#screen', (c) => [c.getBoundingClientRect().width, c.getBoundingClientRect().height]);
+    const [w, h] = width * 3 / 4 <= height ? [width, Math.floor(width * 3 / 4)] : [Math.floor(height * 4 / 3), height];
+    fits.push({ window: `${width}x${height}`, canvas: `${box[0]}x${box[1]}`, ok: box[0] === w && box[1] === h });
+  }
+  check('the canvas fits a resized window', fits.every((f) => f.ok), fits.map((f) => `${f.window}: ${f.canvas}`).join(', '));
+
+  // Hidden behind another tab: the program runs on at 70 presents a second and the sound does
+  // not break; pictures are drawn again when the tab is back.
+  const other = await page.browser().newPage();
+  await other.bringToFront();
+  const hidden = await stats(page);
+  await pause(3000);
+  const stillHidden = await stats(page);
+  const hiddenState = await page.evaluate(() => document.visibilityState);
+  await page.bringToFront();
+  await other.close();
+  await pause(1000);
+  const back = await stats(page);
+  const hiddenRate = (stillHidden.presents - hidden.presents) / ((stillHidden.lastPresentMs - hidden.lastPresentMs) / 1000);
+  check('a hidden tab', hiddenState === 'hidden' && hiddenRate > 60 && back.audioAudibleUnderruns === hidden.audioAudibleUnderruns &&
+    back.drawn > stillHidden.drawn,
+    `${hiddenState}: ${hiddenRate.toFixed(1)} presents a second, ${stillHidden.drawn - hidden.drawn} pictures drawn hidden and ` +
+    `${back.drawn - stillHidden.drawn} in the second back; ${back.audioAudibleUnderruns - hidden.audioAudibleUnderruns} gaps in the sound`);
 
   const rms = Math.sqrt(later.audioSquares / Math.max(1, later.audioFrames));
   check('sound plays', later.audioFrames > 44100 && rms > 0.003,
@@ -114,6 +144,53 @@ try {
     `${running.presents} frames presented, ${running.audioFrames} sound frames played`);
 } finally {
   await kiosk.close();
+}
+// A browser that keeps sound off until a gesture (as desktop browsers do by default): ?autostart
+// waits for the click instead of running with the music standing still.
+// (Puppeteer's own calls count as user activation, so the page's clicks and keys are watched.)
+const holdSound = (page) => page.evaluateOnNewDocument(() => {
+  let gesture = false;
+  for (const type of ['mousedown', 'keydown']) addEventListener(type, () => { gesture = true; }, true);
+  const Real = window.AudioContext;
+  window.AudioContext = class extends Real {
+    constructor(options) {
+      super(options);
+      if (gesture) return;
+      super.suspend();  // a context made without a gesture stays silent and its clock stands
+      this.resume = () => new Promise(() => {});
+      Object.defineProperty(this, 'state', { get: () => 'suspended' });
+    }
+  };
+});
+const held = await openSite(webDir, '?autostart', [], holdSound);
+try {
+  await waitFor(held.page, (s) => s.ready, 30000);
+  await pause(4000);  // past the banner's 3 s
+  const waiting = await stats(held.page);
+  const prompt = await held.page.$eval('#start', (e) => getComputedStyle(e).display !== 'none' && e.textContent);
+  if (prompt) await held.page.click('#start');
+  const playing = await waitFor(held.page, (s) => s.presents > 70 && s.audioFrames > 44100, 20000);
+  check('?autostart where sound needs a gesture', waiting.presents === 0 && prompt === 'click to start' && playing.audioFrames > 44100,
+    `before the click ${waiting.presents} frames presented, ${waiting.audioFrames} sound frames, prompt ${JSON.stringify(prompt)}; ` +
+    `after it ${playing.presents} frames, ${playing.audioFrames} sound frames`);
+} finally {
+  await held.close();
+}
+
+// The 800x600 card from the URL; a card name the machine does not know is refused in one line
+// and the default card used.
+for (const [query, width, warning] of [['&vesa&card=svga800', 800, false], ['&vesa&card=nosuch', 640, true]]) {
+  const lines = [];
+  const site = await openSite(webDir, `?autostart${query}`, ['--autoplay-policy=no-user-gesture-required'],
+    (page) => page.on('console', (message) => lines.push(message.text())));
+  try {
+    const shown = await waitFor(site.page, (s) => s.presents > 0, 20000);
+    const refused = lines.some((line) => line.startsWith('vantorin: bad card "nosuch"'));
+    check(`card from the URL (${query})`, shown.width === width && refused === warning,
+      `${shown.width}x${shown.height} presented, ${refused ? 'refusal printed' : 'no refusal'}`);
+  } finally {
+    await site.close();
+  }
 }
 const failed = results.filter((ok) => !ok).length;
 console.log(`${results.length - failed} passed, ${failed} failed`);
