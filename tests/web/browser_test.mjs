@@ -27,6 +27,9 @@ function check(name, ok, detail) {
 
 const { page, close } = await openSite(webDir);
 try {
+  // The tab that later hides the demo's, opened now: a new tab's start-up is not the page's cost.
+  const other = await page.browser().newPage();
+  await page.bringToFront();
   const loaded = await waitFor(page, (s) => s.ready, 30000);
   check('page loads', loaded.ready, loaded.ready ? 'program and data ready, "click to start" shown' : 'not ready after 30 s');
   await page.click('#start');
@@ -69,14 +72,12 @@ try {
 
   // Hidden behind another tab: the program runs on at 70 presents a second and the sound does
   // not break; pictures are drawn again when the tab is back.
-  const other = await page.browser().newPage();
   await other.bringToFront();
   const hidden = await stats(page);
   await pause(3000);
   const stillHidden = await stats(page);
   const hiddenState = await page.evaluate(() => document.visibilityState);
   await page.bringToFront();
-  await other.close();
   await pause(1000);
   const back = await stats(page);
   const hiddenRate = (stillHidden.presents - hidden.presents) / ((stillHidden.lastPresentMs - hidden.lastPresentMs) / 1000);
