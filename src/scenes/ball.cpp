@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kPi = 3.141592654;
 constexpr int kCells = kBallCells * kBallCells;
+constexpr int kBrightestLight = 31;  // where overlapping spots saturate
 
 float randomAngle() { return float((demo::random() % 1000) * 2.0 * kPi / 1000.0); }
 
@@ -49,10 +50,11 @@ void drawBall(Screen& screen, int size, const uint16_t* sphereMap, const uint8_t
         }
 }
 
-// One kernel row added onto the map, saturating at 31; unaliased and of fixed length, so that it
-// vectorises.
+uint8_t addLight(uint8_t cell, uint8_t shade) { return uint8_t(std::min(kBrightestLight, cell + shade)); }
+
+// One kernel row added onto the map; unaliased and of fixed length, so that it vectorises.
 void addSpotRow(uint8_t* __restrict cells, const uint8_t* __restrict shape) {
-    for (int x = 0; x < kSpotSize; x++) cells[x] = uint8_t(std::min(31, cells[x] + shape[x]));
+    for (int x = 0; x < kSpotSize; x++) cells[x] = addLight(cells[x], shape[x]);
 }
 
 }  // namespace
@@ -124,8 +126,8 @@ void buildSpotKernel(uint8_t* kernel) {
 void buildLightMap(const LightSpot* spots, const uint8_t* kernel, uint8_t* lightMap) {
     std::memset(lightMap, 0, kCells);
     for (int i = 0; i < kLightSpots; i++) {
-        int index = (spots[i].cell[1] + i) * 256 + spots[i].cell[0];
-        for (int y = 0; y < kSpotSize; y++, index += 256) {
+        int index = (spots[i].cell[1] + i) * kBallCells + spots[i].cell[0];
+        for (int y = 0; y < kSpotSize; y++, index += kBallCells) {
             // The map runs on row after row, so a row's columns past 255 continue on the next
             // one; only a row that runs past the map's last cell wraps inside.
             index %= kCells;
@@ -136,7 +138,7 @@ void buildLightMap(const LightSpot* spots, const uint8_t* kernel, uint8_t* light
             }
             for (int x = 0; x < kSpotSize; x++) {
                 const int cell = (index + x) % kCells;
-                lightMap[cell] = uint8_t(std::min(31, lightMap[cell] + shape[x]));
+                lightMap[cell] = addLight(lightMap[cell], shape[x]);
             }
         }
     }

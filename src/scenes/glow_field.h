@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+constexpr int kBlobSize = 64;  // a blob's square, and its kernel's, is this many bytes a side
+
 struct GlowBlob {
-    int x;          // top-left of the blob's 64 x 64 square in the target
+    int x;          // top-left of the blob's square in the target
     int y;
     int intensity;  // subtracted from the kernel: brightest at 0, invisible from 255 up
     int step;       // +1 or -1 per update step
@@ -15,7 +17,7 @@ struct GlowField {
     int count;
     std::unique_ptr<GlowBlob[]> blobs;
     uint8_t* target;                   // width x height bytes, the caller's
-    std::unique_ptr<uint8_t[]> kernel;  // 64 x 64 cone
+    std::unique_ptr<uint8_t[]> kernel;  // kBlobSize x kBlobSize cone
     int width;
     int height;
 

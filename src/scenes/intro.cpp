@@ -47,8 +47,8 @@ struct Caption {
 
 // Logo pixels through the colour-map rows their glow bytes pick; the rows do not overlap. Kept
 // out of line: inlined into the scene its loop spilled to the stack at every pixel.
-[[gnu::noinline]] void lookUpRow(uint8_t* __restrict target, const uint8_t* __restrict pixels, const uint8_t* __restrict glow,
-               const ColorMap& map, int count) {
+[[gnu::noinline]] void lookUpRow(uint8_t* __restrict target, const uint8_t* __restrict pixels,
+                                 const uint8_t* __restrict glow, const ColorMap& map, int count) {
     for (int x = 0; x < count; x++) target[x] = map.table[glow[x] >> 3][pixels[x]];
 }
 

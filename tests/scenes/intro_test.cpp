@@ -76,9 +76,9 @@ TEST(IntroGlow, BlobsStartHiddenInsideTheTargetAndTheKernelIsACone) {
         EXPECT_TRUE(b.x >= 0 && b.x < 136 && b.y >= 0 && b.y < 36) << i;
         EXPECT_TRUE(b.intensity >= 256 && b.intensity < 768 && b.step == -1) << i;
     }
-    EXPECT_EQ(glow.kernel[32 * 64 + 32], 255);
-    EXPECT_EQ(glow.kernel[32 * 64 + 36], 255 - 32);  // distance 4, eight per pixel
-    EXPECT_EQ(glow.kernel[32 * 64 + 0], 0);          // distance 32: past the cone's edge
+    EXPECT_EQ(glow.kernel[32 * kBlobSize + 32], 255);
+    EXPECT_EQ(glow.kernel[32 * kBlobSize + 36], 255 - 32);  // distance 4, eight per pixel
+    EXPECT_EQ(glow.kernel[32 * kBlobSize + 0], 0);          // distance 32: past the cone's edge
     EXPECT_EQ(glow.kernel[0], 0);
     // The first update shows none of them: every intensity is still above 255.
     glow.update(1, 0);
@@ -122,9 +122,9 @@ TEST(IntroGlow, AddsBlobsByThePerTexelRuleAtEveryIntensity) {
         std::vector<uint8_t> expected(target.size(), uint8_t(floor));
         for (int i = 0; i < glow.count; i++) {
             const GlowBlob& b = glow.blobs[i];
-            for (int y = 0; y < 64; y++)
-                for (int x = 0; x < 64; x++) {
-                    int v = glow.kernel[y * 64 + x] - b.intensity;
+            for (int y = 0; y < kBlobSize; y++)
+                for (int x = 0; x < kBlobSize; x++) {
+                    int v = glow.kernel[y * kBlobSize + x] - b.intensity;
                     if (v < 0) continue;
                     uint8_t& t = expected[size_t(b.y + y) * width + b.x + x];
                     t = uint8_t(std::min(t + v, 255));
