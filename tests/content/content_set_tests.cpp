@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <sstream>
 
 #include "content_set.h"
@@ -368,7 +369,7 @@ TEST(GeneratedContent, TheParkSkyClosesItsTurnWithoutASeam) {
 TEST(GeneratedContent, TheCoolPlasmaChangesSlowlyAlongTheTube) {
   const PictureBrightness tile{asset("worm1.raw"), asset("wormhole.bpl")};
   ASSERT_EQ(tile.height, 64);
-  constexpr double twoPi = 6.283185307179586;
+  constexpr double twoPi = 2 * std::numbers::pi;
   double total = 0, fast = 0;
   for (int x = 0; x < tile.width; x++)
     for (int k = 1; k < tile.height; k++) {
