@@ -26,8 +26,8 @@ constexpr unsigned kMaxHelpers = 7;
 
 // Paced, the helpers taking part follow the share of time the caller spends waiting for rounds,
 // looked at every kPacedSpan: one is added when the share is above kPacedBusiest, and one is
-// dropped when the rest would keep it under kPacedBusiest / 2. A share, not a round's length,
-// so that a round stretched by a descheduled helper does not add one.
+// dropped when the rest would keep it under kPacedBusiest / 2. A share over many rounds, not one
+// round's length, so that a round stretched by a descheduled helper does not add one on its own.
 constexpr double kPacedSpan = 0.5;
 constexpr double kPacedBusiest = 0.4;
 
