@@ -22,7 +22,8 @@ struct PictureDigest {
         ++frames;
     }
 
-    // Eight bytes at a time, multiply and rotate: the order of every byte counts.
+    // Eight bytes at a time, multiplied and their high bits folded down: the order of every byte
+    // counts.
     void add(const uint8_t* bytes, size_t size) {
         size_t i = 0;
         for (; i + 8 <= size; i += 8) {
