@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The sync report: the whole demo on the headless machine, each moment of the timeline as the
-# brief, the picture and the music have it. Exits with 1 when a moment misses the target.
+# The sync report: the whole demo on the headless machine, each moment of the timeline as
+# planned and as the picture and the music have it. Exits with 1 when a moment misses the target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}

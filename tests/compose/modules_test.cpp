@@ -141,9 +141,10 @@ double loudestMoment(const Rendering& r, double from, double to) {
   return loudest;
 }
 
-// The shapes the brief asks for, measured on each piece alone; the whole demo's loudness
-// through an EBU R128 meter is scripts/loudness.py's.
-TEST(Modules, DynamicsFollowTheBrief) {
+// The pieces' dynamics, measured on each piece alone: drops over their risers, near silence
+// before them, the park lighter than the city, the title the intro's loudest moment. The whole
+// demo's loudness through an EBU R128 meter is scripts/loudness.py's.
+TEST(Modules, DropsRisersAndSectionsKeepTheirLevels) {
   const Rendering& journey = rendering(pieces()[1]);
   const Score score = composeJourney();
   auto start = [&](const char* name) { return score.find(name).start; };
@@ -212,7 +213,7 @@ TEST(Modules, HeldVoicesCarryLevelForTheirPeak) {
 }
 
 // Tracker expression in the pattern data: vibrato (H), a pitch slide (G, or E and F), a volume
-// slide (D) somewhere, and arpeggio (J) where the brief asks for one, on the ball.
+// slide (D) somewhere, and arpeggio (J) on the ball.
 TEST(Modules, PatternsUseTrackerExpression) {
   std::map<char, int> used;
   for (const Piece& p : pieces()) {

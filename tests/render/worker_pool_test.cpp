@@ -27,7 +27,7 @@ TEST_P(WorkerPool, EveryJobRunsOnceAndIsDoneWhenTheRoundReturns) {
     }
 }
 
-TEST_P(WorkerPool, PacedRoundsLeaveTheCallerIdle) {
+TEST_P(WorkerPool, TheCallerTakesJobsFlatOutAndOnlyWaitsPaced) {
     setPoolPaced(false);
     if (poolThreads() == 1) GTEST_SKIP() << "no helper threads";
     setPoolPaced(GetParam());

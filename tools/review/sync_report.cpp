@@ -1,6 +1,6 @@
 // sync_report [WAV]: plays the whole demo on the headless machine, run from the folder that
-// holds the data and the modules, and prints for each moment of the timeline when the brief
-// wants it, when the picture shows it and when the music plays it, in seconds from the start of
+// holds the data and the modules, and prints for each moment of the timeline when it is planned,
+// when the picture shows it and when the music plays it, in seconds from the start of
 // the module under it.
 //
 // The picture's moments come from the run: the refresh at which a scene is called, a white
@@ -75,7 +75,7 @@ enum class Sign {
 struct Moment {
     int module;  // 0..2
     const char* name;
-    double brief;         // the brief's time, or kNone
+    double planned;       // the timeline's time, or kNone
     const char* section;  // the composer's section, or "" for the module's end
     Sign sign;
     int anchor;      // moment index, or for call/end the scene step (-1: the end of the run)
@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
     for (int m = 0; m < 3; ++m)
         std::printf("mod%d starts at %.3f s of the sound output\n", m + 1,
                     double(moduleStart[size_t(m)] - audioStart) / kRate);
-    std::printf("%-24s %7s %7s %7s %9s\n", "moment", "brief", "picture", "music", "music-pic");
+    std::printf("%-24s %7s %7s %7s %9s\n", "moment", "planned", "picture", "music", "music-pic");
     std::vector<uint64_t> picture;  // clock samples
     double worst = 0;
     bool ok = true;
@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
         if (m.sign == Sign::end) note = gap > 0 ? "  (stopped before it loops)" : "  (loops before it is stopped)";
         else if (!std::isnan(gap)) worst = std::max(worst, std::fabs(gap));
         if (m.sign == Sign::end && !(gap > 0)) ok = false;
-        std::printf("  %-22s %7s %7s %7s %+7.0f ms%s\n", m.name, seconds(m.brief).c_str(), seconds(shown).c_str(),
+        std::printf("  %-22s %7s %7s %7s %+7.0f ms%s\n", m.name, seconds(m.planned).c_str(), seconds(shown).c_str(),
                     seconds(heard).c_str(), gap, note);
     }
     std::printf("largest gap between picture and music: %.0f ms (target %.0f ms)\n", worst, kTarget * 1000);
