@@ -75,13 +75,12 @@ PowerOfTwoSampler powerOfTwoSampler(const TextureSampler& s) {
 }
 
 // Writes n pixels from `out` on, each the shade of the texel under (u, v), which move on by
-// (du, dv) per pixel. Unrolled, as the loop's own counting is a good part of a pixel's work, and
-// kept out of line: inlined into the span writers, its coordinates went through memory.
+// (du, dv) per pixel. Most spans are short, so it is neither unrolled nor out of line: either
+// cost more per span in a frame than they saved per pixel.
 template <class Sampler>
-[[gnu::noinline]] void writeTexels(uint8_t* out, int n, uint32_t u, uint32_t v, uint32_t du, uint32_t dv,
-                                   const Sampler& texture, const uint8_t* shade) {
+void writeTexels(uint8_t* out, int n, uint32_t u, uint32_t v, uint32_t du, uint32_t dv, const Sampler& texture,
+                 const uint8_t* shade) {
     const Sampler sample = texture;  // its fields stay in registers across the byte stores
-#pragma GCC unroll 4
     for (int k = 0; k < n; ++k, u += du, v += dv) out[k] = shade[sample(u, v)];
 }
 

@@ -31,16 +31,22 @@ public:
             write(xl, xr);
             return;
         }
-        // Left of the first claimed column and right of the last all is open; between them only
-        // a row whose claims lie in several runs needs a search.
-        const int first = state.first, last = state.last;
-        const bool oneRun = last - first + 1 == claimed;
-        const int leftEnd = std::min(xr, first - 1);
-        if (xl <= leftEnd) write(xl, leftEnd);
-        const int from = std::max(xl, first + 1), to = std::min(xr, last - 1);
-        if (!oneRun && from <= to) writeOpenRuns(y, from, to, write);
-        const int rightStart = std::max(xl, last + 1);
-        if (rightStart <= xr) write(rightStart, xr);
+        if (state.last - state.first + 1 == claimed) {  // the claimed columns are one run
+            const int leftEnd = std::min(xr, state.first - 1);
+            const int rightStart = std::max(xl, state.last + 1);
+            if (xl <= leftEnd) write(xl, leftEnd);
+            if (rightStart <= xr) write(rightStart, xr);
+            return;
+        }
+        const uint64_t* claimedBits = row(y);
+        int x = xl;
+        while (true) {
+            x = find(claimedBits, x, xr, false);
+            if (x > xr) return;
+            const int end = find(claimedBits, x, xr, true) - 1;
+            write(x, end);
+            x = end + 1;
+        }
     }
 
     // Whether every pixel of rows top..bottom and columns xl..xr, as far as they lie within the
@@ -83,39 +89,6 @@ public:
 private:
     uint64_t* row(int y) { return claimed_.data() + size_t(y - firstRow_) * size_t(words_); }
 
-    // write(a, b) for the open runs within xl..xr (xl <= xr), one look at each word: its open
-    // bits taken run by run, a run that reaches the word's last column going on into the next.
-    template <class Write>
-    void writeOpenRuns(int y, int xl, int xr, Write& write) {
-        const uint64_t* claimedBits = row(y);
-        const int lastWord = xr >> 6;
-        int carried = -1;  // first column of a run open up to the previous word's end
-        for (int w = xl >> 6; w <= lastWord; ++w) {
-            uint64_t open = ~claimedBits[w];
-            if (w == xl >> 6) open &= ~uint64_t{0} << (xl & 63);
-            if (w == lastWord) open &= ~uint64_t{0} >> (63 - (xr & 63));
-            const int base = w << 6;
-            if (carried >= 0) {
-                const int n = std::countr_one(open);
-                if (n == 64) continue;
-                write(carried, base + n - 1);
-                carried = -1;
-                open &= ~uint64_t{0} << n;
-            }
-            while (open) {
-                const int a = std::countr_zero(open);
-                const int end = a + std::countr_one(open >> a);
-                if (end == 64) {
-                    carried = base + a;
-                    break;
-                }
-                write(base + a, base + end - 1);
-                open &= ~uint64_t{0} << end;
-            }
-        }
-        if (carried >= 0) write(carried, xr);
-    }
-
     // Whether columns a..b of row y are all claimed.
     bool allClaimed(int y, int a, int b) const {
         const uint64_t* bits = claimed_.data() + size_t(y - firstRow_) * size_t(words_);
@@ -127,6 +100,16 @@ private:
             if (bits[w] != ~uint64_t{0}) return false;
         }
         return true;
+    }
+
+    // The first column from x on (xr + 1 if none up to xr) that is claimed, or open.
+    static int find(const uint64_t* bits, int x, int xr, bool claimed) {
+        while (x <= xr) {
+            const uint64_t word = (claimed ? bits[x >> 6] : ~bits[x >> 6]) & (~uint64_t{0} << (x & 63));
+            if (word) return std::min(xr + 1, (x & ~63) + std::countr_zero(word));
+            x = (x & ~63) + 64;
+        }
+        return xr + 1;
     }
 
     std::vector<uint64_t> claimed_;  // per row of the band words_ words, bit x % 64 of word x / 64 for column x
