@@ -5,13 +5,10 @@
 //   node bench/web_avsync.mjs [build-web]
 import { resolve } from 'node:path';
 
-import { openSite, stats, waitFor, webBuildPresent } from '../tests/web/browser.mjs';
+import { needWebBuild, openSite, stats, waitFor } from '../tests/web/browser.mjs';
 
 const webDir = resolve(process.argv[2] || 'build-web');
-if (!webBuildPresent(webDir)) {
-  console.error(`no web build in ${webDir}: run scripts/web.sh build`);
-  process.exit(1);
-}
+needWebBuild(webDir);
 
 // Each flash with the first event less than 0.4 s either side of it (flashes are 0.8 s apart).
 function offsets(shown, events) {

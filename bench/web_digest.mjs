@@ -9,16 +9,12 @@ import { execFile } from 'node:child_process';
 import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 
-import { openSite, waitFor, webBuildPresent } from '../tests/web/browser.mjs';
+import { needWebBuild, openSite, pageSizes, sizesFrom, waitFor } from '../tests/web/browser.mjs';
 
 const webDir = resolve(process.argv[2] || 'build-web');
 const nativeDir = resolve(process.argv[3] || 'build');
-if (!webBuildPresent(webDir)) {
-  console.error(`no web build in ${webDir}: run scripts/web.sh build`);
-  process.exit(1);
-}
-const queries = { '320x200': '', '640x480': '&vesa', '800x600': '&vesa&card=svga800' };
-const sizes = process.argv.length > 4 ? process.argv.slice(4) : Object.keys(queries);
+needWebBuild(webDir);
+const sizes = sizesFrom(process.argv.slice(4));
 
 async function native(size) {
   const { stdout } = await promisify(execFile)(join(nativeDir, 'bench/bench_timedemo'), [size, '--digest'],
@@ -28,7 +24,7 @@ async function native(size) {
 }
 
 async function browser(size) {
-  const { page, close } = await openSite(webDir, `?autostart&digest${queries[size]}`, ['--autoplay-policy=no-user-gesture-required']);
+  const { page, close } = await openSite(webDir, `?autostart&digest${pageSizes[size]}`, ['--autoplay-policy=no-user-gesture-required']);
   try {
     const end = await waitFor(page, (s) => s.exitCode !== null, 1200000);
     const costs = Object.entries(end.scenes).map(([name, s]) => `${name} ${(s.workMs / s.presents).toFixed(3)}`);

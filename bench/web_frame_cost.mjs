@@ -7,14 +7,11 @@
 import { execFileSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
 
-import { openSite, pause, stats, waitFor, webBuildPresent } from '../tests/web/browser.mjs';
+import { needWebBuild, openSite, pause, stats, waitFor } from '../tests/web/browser.mjs';
 
 const webDir = resolve(process.argv[2] || 'build-web');
 const nativeDir = resolve(process.argv[3] || 'build');
-if (!webBuildPresent(webDir)) {
-  console.error(`no web build in ${webDir}: run scripts/web.sh build`);
-  process.exit(1);
-}
+needWebBuild(webDir);
 
 const report = JSON.parse(execFileSync(join(nativeDir, 'bench/bench_wormhole'),
   ['--benchmark_filter=mode:1', '--benchmark_format=json'], { encoding: 'utf8' }));

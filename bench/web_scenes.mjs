@@ -9,20 +9,12 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { openSite, pause, stats, waitFor, webBuildPresent } from '../tests/web/browser.mjs';
+import { needWebBuild, openSite, pageSizes, pause, sizesFrom, stats, waitFor } from '../tests/web/browser.mjs';
 
 const webDir = resolve(process.argv[2] || 'build-web');
-if (!webBuildPresent(webDir)) {
-  console.error(`no web build in ${webDir}: run scripts/web.sh build`);
-  process.exit(1);
-}
-const queries = { '320x200': '', '640x480': '&vesa', '800x600': '&vesa&card=svga800' };
-const sizes = process.argv.length > 3 ? process.argv.slice(3) : Object.keys(queries);
+needWebBuild(webDir);
+const sizes = sizesFrom(process.argv.slice(3));
 const dwellMs = Number(process.env.DWELL || 20) * 1000;
-if (sizes.some((size) => !(size in queries))) {
-  console.error(`sizes: ${Object.keys(queries).join(' ')}`);
-  process.exit(2);
-}
 
 const site = join(webDir, 'site');
 let raw = 0, zipped = 0;
@@ -49,7 +41,7 @@ try {
 }
 
 for (const size of sizes) {
-  const { page, close } = await openSite(webDir, `?autostart${queries[size]}`, ['--autoplay-policy=no-user-gesture-required']);
+  const { page, close } = await openSite(webDir, `?autostart${pageSizes[size]}`, ['--autoplay-policy=no-user-gesture-required']);
   let end;
   const p99 = {};
   try {

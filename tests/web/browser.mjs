@@ -14,6 +14,24 @@ export function webBuildPresent(webDir) {
   return existsSync(join(webDir, 'site/index.html')) && existsSync(join(webDir, 'npm/node_modules/puppeteer-core'));
 }
 
+// For the benches: `webDir` as webBuildPresent wants it, or a line saying how to build it and exit.
+export function needWebBuild(webDir) {
+  if (webBuildPresent(webDir)) return;
+  console.error(`no web build in ${webDir}: run scripts/web.sh build`);
+  process.exit(1);
+}
+
+// The sizes the page shows, each with the URL parameters that give it.
+export const pageSizes = { '320x200': '', '640x480': '&vesa', '800x600': '&vesa&card=svga800' };
+
+// The sizes named in `args`, all of them when none; exits with the list on a name not among them.
+export function sizesFrom(args) {
+  const sizes = args.length ? args : Object.keys(pageSizes);
+  if (sizes.every((size) => size in pageSizes)) return sizes;
+  console.error(`sizes: ${Object.keys(pageSizes).join(' ')}`);
+  process.exit(2);
+}
+
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
 // Serves the site on 127.0.0.1 and opens it (with `query`) in a fresh headless chromium with
