@@ -110,6 +110,42 @@ TEST(GeneratedContent, BallIs256SquareWithEightRampsDarkToBright) {
     }
 }
 
+// The ball shades each texel's band by its moving spots alone. Where no spot falls the marble
+// stays a deep shade of its band rather than black (at least a fourteenth of its lit
+// brightness), and the veins pass between bands of neighbouring hues: with the bands ranked
+// round the colour wheel, opened at the widest gap between their hues, no texel meets one more
+// than a rank away, so no hard band edge sets colours from opposite ends of the palette together.
+TEST(GeneratedContent, BallBandsStayVisibleUnlitAndMeetOnlyNeighbouringHues) {
+  const Bytes& pal = asset("lball.bpl");
+  auto channel = [&](int entry, int c) { return float(pal[2 + 3 * entry + c]); };
+  auto sum = [&](int entry) { return channel(entry, 0) + channel(entry, 1) + channel(entry, 2); };
+  std::vector<std::pair<float, int>> hues;  // degrees, band
+  for (int band = 0; band < 8; ++band) {
+    EXPECT_GE(14 * sum(band * 32), sum(band * 32 + 31)) << band;
+    const int mid = band * 32 + 24;
+    const float r = channel(mid, 0), g = channel(mid, 1), b = channel(mid, 2);
+    const float degrees = std::atan2(std::sqrt(3.0f) * (g - b), 2 * r - g - b) * 180 / std::numbers::pi_v<float>;
+    hues.push_back({degrees < 0 ? degrees + 360 : degrees, band});
+  }
+  std::sort(hues.begin(), hues.end());
+  std::size_t opening = 0;
+  float widest = 0;
+  for (std::size_t i = 0; i < hues.size(); ++i) {
+    const float gap = std::fmod(hues[(i + 1) % hues.size()].first - hues[i].first + 360, 360.0f);
+    if (gap > widest) widest = gap, opening = (i + 1) % hues.size();
+  }
+  int rank[8];
+  for (std::size_t i = 0; i < hues.size(); ++i) rank[hues[(opening + i) % hues.size()].second] = int(i);
+  const Bytes& raw = asset("lball.raw");
+  ASSERT_EQ(raw.size(), 4u + 65536);
+  auto at = [&](int x, int y) { return rank[raw[4 + std::size_t(y % 256) * 256 + std::size_t(x % 256)] / 32]; };
+  int far = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      far += std::abs(at(x, y) - at(x + 1, y)) > 1 || std::abs(at(x, y) - at(x, y + 1)) > 1;
+  EXPECT_EQ(far, 0);
+}
+
 // The water and the fountain take the entries nearest to pure blues. In the park and the city
 // the water's blues (0, 0, 8i) step through the water's own ramp one entry each, in order and
 // in small steps (a run of blues on one entry or a skipped entry shows as a hard edge in the
