@@ -382,6 +382,24 @@ TEST(GeneratedContent, NoCreditsLineCoversTheMoon) {
   }
 }
 
+// The hall's wall cells differ in height and each holds the whole wall texture, so anything
+// running across it would stand at a different height in every cell, a grid of odd lines.
+// Every row of texels is as bright on average as the texture as a whole, within 5%.
+TEST(GeneratedContent, HallWallsHoldNothingThatRunsAcrossTheirCells) {
+  const PictureBrightness wall{asset("hwall.raw"), asset("dunhall.bpl")};
+  std::vector<long> rows;
+  for (int y = 0; y < wall.height; y++) {
+    long sum = 0;
+    for (int x = 0; x < wall.width; x++) sum += wall.at(x, y);
+    rows.push_back(sum);
+  }
+  long total = 0;
+  for (long r : rows) total += r;
+  const double mean = double(total) / double(rows.size());
+  EXPECT_GT(mean, 0);
+  for (int y = 0; y < wall.height; y++) EXPECT_NEAR(double(rows[std::size_t(y)]), mean, 0.05 * mean) << "row " << y;
+}
+
 // The park's sky goes once round its dome: its last column runs on into its first no more
 // abruptly than any two neighbouring columns inside it, so no cloud is cut off where it closes.
 TEST(GeneratedContent, TheParkSkyClosesItsTurnWithoutASeam) {

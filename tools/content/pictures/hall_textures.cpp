@@ -106,13 +106,16 @@ Color carpet(float u, float v) {
   return c;
 }
 
+// The walls are hung with dark drapes: soft vertical folds, two widths of cloth to a cell
+// with a deeper fold where they meet, and a woven grain. Nothing runs across, because the
+// wall's cells differ in height and each holds the whole texture.
 Color wallPanel(float u, float v) {
-  float across = std::fmod(u * 2, 1.0f);
-  Color c = mix(rgb(26, 28, 70), rgb(40, 42, 100), 0.5f + 0.5f * std::cos((across - 0.5f) * pi));
-  c = c * (0.9f + 0.1f * fractalNoise(u * 8, v * 8, 2, 31, 8));
-  if (across < 0.04f || v < 0.03f) c = rgb(10, 10, 26);
-  if (std::fabs(v - 0.7f) < 0.02f) c = rgb(90, 40, 110);  // a trim line
-  return c;
+  const float width = std::fmod(u * 2, 1.0f);
+  const float fold = 0.5f + 0.5f * std::sin(u * 6 * 2 * pi) * (0.7f + 0.3f * fractalNoise(u * 8, 0.5f, 2, 33, 8));
+  Color c = mix(rgb(16, 16, 46), rgb(44, 44, 112), fold);
+  c = c * (0.93f + 0.07f * hashUnit(int(u * 64), int(v * 64), 37));
+  const float meet = std::min(width, 1 - width);
+  return c * (0.55f + 0.45f * smoothstep(0.0f, 0.06f, meet));
 }
 
 // Ceiling: coffers of dark acoustic panels between deep beams, a small downlight in each.
