@@ -29,6 +29,9 @@ public:
     // True once a read ran past the end of the file.
     bool truncated() const { return truncated_; }
     long tell();
+    // Whether `bytes` more lie between the read position and end: a list is read only when its
+    // chunk holds all of it.
+    bool holds(long end, uint64_t bytes) { return static_cast<int64_t>(end) - tell() >= static_cast<int64_t>(bytes); }
 
     template <class Handler>
     Walk walk(long begin, long end, Handler&& handle) {

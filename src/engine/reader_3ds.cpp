@@ -15,21 +15,27 @@ void readMatrix(ChunkSource& in, Matrix& m) {
     for (Vec3& row : m.rows) row = {in.f32(), in.f32(), in.f32()};
 }
 
-void readVertices(ChunkSource& in, Mesh3DS& mesh) {
+// The lists below fail their walk when the count says more than the chunk holds: a damaged
+// count would read on through the rest of the file and allocate for every entry it claims.
+Walk readVertices(ChunkSource& in, const Chunk& chunk, Mesh3DS& mesh) {
     auto list = std::make_unique<VertexList3DS>();
     list->count = in.u16();
+    if (!in.holds(chunk.end, 12 * uint64_t(list->count))) return Walk::Failed;
     list->coords.resize(3 * static_cast<size_t>(list->count));
     for (float& c : list->coords) c = in.f32();
     mesh.vertexList = std::move(list);
+    return Walk::Done;
 }
 
-MaterialGroup3DS readGroup(ChunkSource& in, const Chunk& chunk) {
+Walk readGroup(ChunkSource& in, const Chunk& chunk, std::vector<MaterialGroup3DS>& groups) {
     char name[kNameLimit + 1];
     in.name(name, kNameLimit, chunk.end);
     MaterialGroup3DS group{name, in.u16(), {}};
+    if (!in.holds(chunk.end, 2 * uint64_t(group.faceCount))) return Walk::Failed;
     group.faceIndices.resize(static_cast<size_t>(group.faceCount));
     for (uint16_t& f : group.faceIndices) f = in.u16();
-    return group;
+    groups.push_back(std::move(group));
+    return Walk::Done;
 }
 
 std::unique_ptr<Mapping3DS> readMapping(ChunkSource& in) {
@@ -45,6 +51,7 @@ std::unique_ptr<Mapping3DS> readMapping(ChunkSource& in) {
 Walk readFaces(ChunkSource& in, const Chunk& chunk, Mesh3DS& mesh) {
     auto list = std::make_unique<FaceList3DS>();
     list->count = in.u16();
+    if (!in.holds(chunk.end, 8 * uint64_t(list->count))) return Walk::Failed;
     list->indices.resize(3 * static_cast<size_t>(list->count));
     for (int i = 0; i < list->count; ++i) {
         for (int k = 0; k < 3; ++k) list->indices[3 * i + k] = in.u16();
@@ -52,11 +59,8 @@ Walk readFaces(ChunkSource& in, const Chunk& chunk, Mesh3DS& mesh) {
     }
     mesh.faceList = std::move(list);
     return in.walk(in.tell(), chunk.end, [&](const Chunk& sub) {
-        if (sub.id == chunk3ds::kFaceMaterial) {
-            mesh.groups.push_back(readGroup(in, sub));
-        } else if (sub.id == chunk3ds::kMapping && !mesh.mapping) {
-            mesh.mapping = readMapping(in);
-        }
+        if (sub.id == chunk3ds::kFaceMaterial) return readGroup(in, sub, mesh.groups);
+        if (sub.id == chunk3ds::kMapping && !mesh.mapping) mesh.mapping = readMapping(in);
         return Walk::Done;
     });
 }
@@ -65,9 +69,9 @@ Walk readFaces(ChunkSource& in, const Chunk& chunk, Mesh3DS& mesh) {
 Walk readMesh(ChunkSource& in, const Chunk& chunk, const char* name, std::unique_ptr<Mesh3DS>& out) {
     auto mesh = std::make_unique<Mesh3DS>(name);
     Walk w = in.walk(chunk.start + 6, chunk.end, [&](const Chunk& sub) {
-        if (sub.id == chunk3ds::kVertexList && !mesh->vertexList) readVertices(in, *mesh);
-        else if (sub.id == chunk3ds::kFaceList && !mesh->faceList) return readFaces(in, sub, *mesh);
-        else if (sub.id == chunk3ds::kLocalMatrix && !mesh->matrix) readMatrix(in, *(mesh->matrix = std::make_unique<Matrix>()));
+        if (sub.id == chunk3ds::kVertexList && !mesh->vertexList) return readVertices(in, sub, *mesh);
+        if (sub.id == chunk3ds::kFaceList && !mesh->faceList) return readFaces(in, sub, *mesh);
+        if (sub.id == chunk3ds::kLocalMatrix && !mesh->matrix) readMatrix(in, *(mesh->matrix = std::make_unique<Matrix>()));
         return Walk::Done;
     });
     out = nullptr;

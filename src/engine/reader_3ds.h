@@ -75,8 +75,9 @@ public:
     // 1 when the file opened (mode "rb"); a file still open is closed first.
     int open(const char* fileName);
     // Fills meshes and lights; 0 without a file, for a file that is not 3DS (it is closed then),
-    // and when a walk meets the identifier 0xFFFF or the file ends inside a chunk. Records
-    // collected before a failure stay and are still built.
+    // and when a walk meets the identifier 0xFFFF, the file ends inside a chunk or a list counts
+    // more entries than its chunk holds. Records collected before a failure stay and are still
+    // built.
     int read();
     // Meshes become Mesh nodes (their records are deleted), lights become point lights (their
     // records stay until clear), all under parent.

@@ -15,6 +15,7 @@
 #include "engine/reader_3ds.h"
 #include "engine/world.h"
 #include "scratch_dir.h"
+#include "support/address_space.h"
 
 namespace {
 
@@ -300,6 +301,8 @@ TEST_F(Read3DS, RefusalsAndFailures) {
     };
     std::string good = triangleMesh("good");
     std::string badId = u16(chunk3ds::kInvalid) + u32(6);
+    // Bytes behind the last chunk for a count that reads past its own.
+    std::string pastTheFile(65535 * 12, '\xFF');
     const Case cases[] = {
         {"not a 3DS file", chunk(0x1234, ""), 0, 0},
         {"empty file", "", 0, 0},
@@ -310,6 +313,21 @@ TEST_F(Read3DS, RefusalsAndFailures) {
         {"mesh without faces", file(object("v", trimesh(vertices({{0, 0, 0}})))), 1, 0},
         {"mesh without vertices", file(object("f", trimesh(faces({{0, 1, 2}})))), 1, 0},
         {"other chunks are skipped", file(chunk(0xAFFF, "material") + good + object("cam", chunk(0x4700, floats({1, 2, 3})))), 1, 1},
+        // A list may not read on past its chunk, even where the file has the bytes.
+        {"more vertices than the chunk holds",
+         file(good + object("v", trimesh(chunk(chunk3ds::kVertexList, u16(65535) + floats({0, 0, 0, 1, 0, 0, 0, 1, 0})) +
+                                         faces({{0, 1, 2}})))) + pastTheFile,
+         0, 1},
+        {"more faces than the chunk holds",
+         file(good + object("f", trimesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                         chunk(chunk3ds::kFaceList, u16(65535) + u16(0) + u16(1) + u16(2) + u16(7))))) +
+             pastTheFile,
+         0, 1},
+        {"more group faces than the chunk holds",
+         file(good + object("g", trimesh(vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                         faces({{0, 1, 2}}, chunk(chunk3ds::kFaceMaterial, cstr("red") + u16(65535) + u16(0)))))) +
+             pastTheFile,
+         0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -386,6 +404,19 @@ TEST_F(Read3DS, BadChunkLengthsEndTheirWalk) {
         EXPECT_NE(w.findMesh("a"), nullptr);
         EXPECT_EQ(w.findMesh("after"), nullptr);  // the walk ended at the bad chunk
     }
+}
+
+// Each 8-byte list chunk claims 65535 entries; the reader must not take the counts on trust.
+TEST_F(Read3DS, ListCountsDoNotDecideTheMemory) {
+    std::string claims = u16(chunk3ds::kVertexList) + u32(8) + u16(65535) + u16(chunk3ds::kFaceList) + u32(8) + u16(65535);
+    std::string objects;
+    for (int i = 0; i < 64; ++i) objects += object("m", trimesh(claims));
+    std::string bytes = file(objects) + std::string(65535 * 20, '\xFF');
+    long before = test::peakAddressSpaceKb();
+    readAndBuild(bytes);
+    long grown = test::peakAddressSpaceKb() - before;
+    EXPECT_EQ(meshCount(), 0);
+    EXPECT_LT(grown, 32 * 1024) << grown << " KB more address space";
 }
 
 TEST_F(Read3DS, FacesOutsideTheVertexListAreDropped) {

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <string>
+#include <memory>
 
 #include "gfx2d/picture.h"
 #include "gfx2d_fixture.h"
+#include "support/address_space.h"
 
 namespace {
 
@@ -44,16 +43,6 @@ TEST_F(PictureRead, MissingOrCutShortIsEmptyAndDrawsNothing) {
     }
 }
 
-// The most address space the process ever had, in KB: a large allocation shows here even when
-// it is never touched and is freed at once.
-long peakAddressSpaceKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmPeak:", 0) == 0) return std::atol(line.c_str() + 7);
-    }
-    return -1;
-}
-
 // A header larger than its file is found out before anything is allocated; one that the file
 // holds reads as before, also with bytes to spare behind the pixels.
 TEST_F(PictureRead, TheHeaderIsCheckedAgainstTheFileBeforeAllocating) {
@@ -71,10 +60,10 @@ TEST_F(PictureRead, TheHeaderIsCheckedAgainstTheFileBeforeAllocating) {
     };
     for (const Case& c : cases) {
         writeFile(c.name, c.bytes);
-        long before = peakAddressSpaceKb();
+        long before = test::peakAddressSpaceKb();
         Picture picture;
         readPicture(c.name, picture);
-        long grown = peakAddressSpaceKb() - before;
+        long grown = test::peakAddressSpaceKb() - before;
         EXPECT_EQ(picture.width, c.width) << c.name;
         EXPECT_EQ(picture.height, c.height) << c.name;
         EXPECT_EQ(picture.pixels != nullptr, c.width > 0 || c.height > 0) << c.name;
