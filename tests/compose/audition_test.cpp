@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -115,6 +117,61 @@ TEST(SoloChannel, SolosAddUpToTheMix) {
   EXPECT_GT(measure(first, 0, 0.5).rmsDb, -40);
   EXPECT_EQ(soloChannel(m, 0).patterns[0].at(0, 1).note, s3m::kNoNote);
   EXPECT_EQ(soloChannel(m, 0).patterns[0].at(0, 1).command, s3m::command('V'));
+}
+
+double low(size_t i) { return 0.5 * std::sin(2 * M_PI * 110 * static_cast<double>(i) / kRate); }
+// The sine stops dead in the middle of a cycle half a second in.
+double lowCutDead(size_t i) { return i < kRate / 2 + 37 ? low(i) : 0.0; }
+// The same stop over 20 ms, as a release would.
+double lowFaded(size_t i) {
+  const double t = (static_cast<double>(i) - kRate / 2) / (0.02 * kRate);
+  return low(i) * std::clamp(1 - t, 0.0, 1.0);
+}
+// A jump in level mid-cycle, as an unramped volume change would give.
+double lowStepsUp(size_t i) { return i < kRate / 2 + 37 ? low(i) : 1.6 * low(i); }
+
+TEST(Clicks, FindsStepsInASmoothVoiceAndNothingElse) {
+  struct Case { const char* name; double (*at)(size_t); size_t found; };
+  const Case cases[] = {
+      {"a steady sine", low, 0},
+      {"a sine released over 20 ms", lowFaded, 0},
+      {"a sine cut dead", lowCutDead, 1},
+      {"a sine stepping up in level", lowStepsUp, 1},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Click> found = clicks(signal(1, c.at), 0, 1);
+    ASSERT_EQ(found.size(), c.found) << c.name;
+    for (const Click& k : found) EXPECT_NEAR(k.seconds, 0.5, 0.002) << c.name;
+  }
+}
+
+// Four bars of one channel, each bar's first row striking the given note (0 for none).
+s3m::Module fourBars(const std::array<uint8_t, 4>& notes) {
+  s3m::Module m;
+  m.channelPan = {7, 8};
+  m.instruments.push_back({.name = "tone", .fileName = "", .pcm = std::vector<int8_t>(64, 10)});
+  m.patterns.resize(1);
+  for (int bar = 0; bar < 4; ++bar)
+    if (notes[static_cast<size_t>(bar)]) m.patterns[0].at(bar * 16, 0) = {.note = notes[static_cast<size_t>(bar)], .instrument = 1};
+  m.orders = {0};
+  return m;
+}
+
+TEST(RepeatedBars, CountsBarsThatBringNothingNew) {
+  const uint8_t c = s3m::note(4, 0), g = s3m::note(4, 7);
+  struct Case { const char* name; std::array<uint8_t, 4> notes; int repeated; };
+  const Case cases[] = {
+      {"one bar four times", {c, c, c, c}, 3},
+      {"two bars twice", {c, g, c, g}, 2},
+      {"a new bar last", {c, c, c, g}, 2},
+      {"every bar new", {c, g, 0, s3m::note(5, 0)}, 0},
+  };
+  for (const Case& k : cases) EXPECT_EQ(repeatedBars(fourBars(k.notes), 0, 64, {0, 1}), k.repeated) << k.name;
+  // A channel left out of the comparison does not count.
+  s3m::Module m = fourBars({c, c, c, c});
+  m.patterns[0].at(32, 1) = {.note = g, .instrument = 1};
+  EXPECT_EQ(repeatedBars(m, 0, 64, {0, 1}), 1);
+  EXPECT_EQ(repeatedBars(m, 0, 64, {0}), 3);
 }
 
 }  // namespace

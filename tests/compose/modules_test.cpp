@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cmath>
 #include <map>
 
@@ -263,6 +265,73 @@ TEST(Modules, NoMelodyHangsAcrossASection) {
           break;
         }
       }
+    }
+  }
+}
+
+// The highest pitch (MIDI) at which each instrument sounds in a module, tracker arpeggio (J)
+// included: its upper offset lifts the note the channel holds.
+std::map<int, int> highestPitches(const s3m::Module& m) {
+  std::map<int, int> highest;
+  std::array<int, s3m::kMaxChannels> held{}, instrument{};
+  for (uint8_t order : m.orders)
+    for (const auto& row : m.patterns[order].rows)
+      for (size_t ch = 0; ch < row.size(); ++ch) {
+        const s3m::Event& e = row[ch];
+        if (e.note < s3m::kNoteCut) {
+          held[ch] = (e.note >> 4) * 12 + (e.note & 15) + 12;
+          if (e.instrument) instrument[ch] = e.instrument;
+        }
+        int pitch = e.note < s3m::kNoteCut ? held[ch] : 0;
+        if (e.command == s3m::command('J')) pitch = held[ch] + std::max(e.info >> 4, e.info & 15);
+        if (pitch && instrument[ch]) highest[instrument[ch]] = std::max(highest[instrument[ch]], pitch);
+      }
+  return highest;
+}
+
+// A second of one instrument alone at one pitch.
+s3m::Module oneNote(const s3m::Instrument& instrument, int pitch) {
+  s3m::Module m;
+  m.channelPan = {7};
+  m.instruments = {instrument};
+  m.patterns.resize(1);
+  m.patterns[0].at(0, 0) = {.note = s3m::note(pitch / 12 - 1, pitch % 12), .instrument = 1, .volume = 64};
+  m.patterns[0].at(7, 0) = {.note = s3m::kNoteCut, .command = s3m::command('C')};
+  m.orders = {0};
+  return m;
+}
+
+// Tonal voices stay under the output's Nyquist frequency at the highest note they play:
+// rendered at 96 kHz, what lies above 22.05 kHz would fold back as inharmonic whine at the
+// demo's 44.1 kHz. (Drums and cymbals are noise; what folds there is more of the same.)
+TEST(Modules, TonalVoicesDoNotAliasAtTheirHighestNotes) {
+  constexpr int kWideRate = 96000;
+  for (const Piece& p : pieces()) {
+    const s3m::Module m = p.compose().build();
+    for (const auto& [number, pitch] : highestPitches(m)) {
+      const s3m::Instrument& in = m.instruments[static_cast<size_t>(number - 1)];
+      if (in.name != "pad" && in.name != "lead" && in.name != "flute" && in.name != "sub" && in.name != "bass" &&
+          in.name != "pluck" && in.name != "keys" && in.name != "bell")
+        continue;
+      const Rendering r = renderModule(s3m::writeS3M(oneNote(in, pitch)), kWideRate);
+      const double share = shareAbove(r, kRate / 2.0, 0, 1e9);
+      EXPECT_LT(share, 1e-3) << p.name << " " << in.name << " at pitch " << pitch;
+    }
+  }
+}
+
+// No section is harsh or muddy against the balance of mastered music, which keeps about a
+// twentieth of its energy in 2-6 kHz and a tenth to a fifth in 200-500 Hz: a pad or lead whose
+// harmonics barely fall off piles up in the first, chords and bass crowding each other in the
+// second.
+TEST(Modules, SectionsAreNeitherHarshNorMuddy) {
+  for (const Piece& p : pieces()) {
+    const Rendering& r = rendering(p);
+    const Score score = p.compose();
+    for (const SectionPlan& s : score.plan()) {
+      const Balance b = balance(r, s.start, s.end);
+      EXPECT_LT(b.presenceShare, 0.12) << p.name << " " << s.name << ": harsh";
+      EXPECT_LT(b.lowMidShare, 0.25) << p.name << " " << s.name << ": muddy";
     }
   }
 }

@@ -213,13 +213,14 @@ Balance balance(const Rendering& r, double from, double to) {
     for (size_t k = 0; k < power.size(); ++k) power[k] += std::norm(frame[k]);
   }
   std::array<double, 10> octave{};
-  double total = 0, weighted = 0, lowMid = 0, high = 0;
+  double total = 0, weighted = 0, lowMid = 0, high = 0, presence = 0;
   for (size_t k = 1; k < power.size(); ++k) {
     const double hz = static_cast<double>(k) * r.rate / kWindow;
     total += power[k];
     weighted += hz * power[k];
     lowMid += hz >= 200 && hz < 500 ? power[k] : 0;
     high += hz >= 4000 ? power[k] : 0;
+    presence += hz >= 2000 && hz < 6000 ? power[k] : 0;
     for (size_t o = 0; o < octave.size(); ++o)
       if (hz >= Balance::kOctaves[o] / std::sqrt(2.0) && hz < Balance::kOctaves[o] * std::sqrt(2.0)) octave[o] += power[k];
   }
@@ -227,9 +228,63 @@ Balance balance(const Rendering& r, double from, double to) {
   b.centroidHz = weighted / total;
   b.lowMidShare = lowMid / total;
   b.highShare = high / total;
+  b.presenceShare = presence / total;
   const double loudest = *std::max_element(octave.begin(), octave.end());
   for (size_t o = 0; o < octave.size(); ++o) b.octaveDb[o] = 10 * std::log10(std::max(octave[o], 1e-20) / loudest);
   return b;
+}
+
+std::vector<Click> clicks(const Rendering& r, double from, double to) {
+  const auto [begin, end] = samplesOf(r, from, to);
+  const Biquad high = Biquad::make(true, 3000, static_cast<uint32_t>(r.rate));
+  BiquadState first, second;
+  const size_t window = static_cast<size_t>(r.rate / 1000);
+  std::vector<double> energy;  // mean square above 3 kHz per millisecond
+  double sum = 0;
+  for (size_t i = begin; i < end; ++i) {
+    const double y = second.step(high, first.step(high, r.mono[i]));
+    sum += y * y;
+    if ((i - begin + 1) % window == 0) energy.push_back(sum / static_cast<double>(window)), sum = 0;
+  }
+  // A burst may straddle two windows, so each side leaves out the window next to it.
+  constexpr size_t kSide = 10;
+  auto mean = [&](size_t a, size_t b) {
+    double s = 0;
+    for (size_t k = a; k < b; ++k) s += energy[k];
+    return s / static_cast<double>(b - a);
+  };
+  std::vector<Click> found;
+  for (size_t k = kSide; k + kSide < energy.size(); ++k) {
+    if (energy[k] < energy[k - 1] || energy[k] <= energy[k + 1]) continue;
+    const double side = std::max({mean(k - kSide, k - 1), mean(k + 2, k + kSide + 1), 1e-20});
+    const double over = 10 * std::log10(energy[k] / side), level = 10 * std::log10(std::max(energy[k], 1e-20));
+    if (over >= 10 && level > -60)
+      found.push_back({from + static_cast<double>(k * window) / r.rate, over, level});
+  }
+  return found;
+}
+
+int repeatedBars(const s3m::Module& m, int firstOrder, int rows, const std::vector<int>& channels) {
+  constexpr int kBar = 16;
+  auto same = [&](int a, int b) {
+    for (int r = 0; r < kBar; ++r)
+      for (int ch : channels) {
+        const s3m::Event& x = m.patterns[m.orders[static_cast<size_t>(firstOrder + (a + r) / s3m::kRows)]].at((a + r) % s3m::kRows, ch);
+        const s3m::Event& y = m.patterns[m.orders[static_cast<size_t>(firstOrder + (b + r) / s3m::kRows)]].at((b + r) % s3m::kRows, ch);
+        if (x.note != y.note || x.instrument != y.instrument || x.volume != y.volume || x.command != y.command ||
+            x.info != y.info)
+          return false;
+      }
+    return true;
+  };
+  int longest = 0, run = 0;
+  for (int bar = kBar; bar + kBar <= rows; bar += kBar) {
+    bool repeats = false;
+    for (int back : {1, 2, 4, 8}) repeats = repeats || (bar - back * kBar >= 0 && same(bar, bar - back * kBar));
+    run = repeats ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
 }
 
 s3m::Module soloChannel(const s3m::Module& module, int channel) {

@@ -53,11 +53,27 @@ struct Balance {
   double centroidHz = 0;
   double lowMidShare = 0;  // of the energy, 200-500 Hz
   double highShare = 0;    // of the energy, above 4 kHz
+  double presenceShare = 0;  // of the energy, 2-6 kHz, where a mix turns harsh
   double crestDb = 0;      // peak over RMS
   double dc = 0;           // mean sample value
   size_t clipped = 0;      // samples at full scale
 };
 Balance balance(const Rendering& r, double from, double to);
+
+// A click: an isolated burst above 3 kHz, one millisecond whose energy there stands well over
+// both the ten milliseconds before it and those after it. Smooth voices (bass, pads, leads)
+// have none unless something steps: a note cut without a ramp, a loop seam, a volume jump.
+struct Click {
+  double seconds = 0;
+  double overDb = 0;   // over the louder of its two sides
+  double levelDb = 0;  // the burst's level above 3 kHz, dBFS
+};
+std::vector<Click> clicks(const Rendering& r, double from, double to);
+
+// The longest run of bars in a stretch of the module where the listed channels bring nothing
+// new: each such bar repeats, on every one of them, the bar 1, 2, 4 or 8 bars before it. Rows
+// count from the start of the order `firstOrder`.
+int repeatedBars(const s3m::Module& module, int firstOrder, int rows, const std::vector<int>& channels);
 
 // The module with only one channel's notes left, and every channel's speed, tempo, global
 // volume and jump commands, so that it plays that channel alone in the module's own time.

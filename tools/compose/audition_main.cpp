@@ -7,6 +7,7 @@
 #include "pieces.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,26 +21,12 @@ const char* const kChannelNames[kChannels] = {"kick", "snare", "hat", "open hat"
                                               "lead", "lead echo", "arp", "arp echo", "bell", "crash", "noise",
                                               "counter"};
 
-// The longest run of bars in the section whose drum channels repeat the bar before exactly.
-int repeatedDrumBars(const s3m::Module& m, const SectionPlan& s) {
-  auto bar = [&](int first) {
-    std::vector<uint8_t> bytes;
-    for (int r = first; r < first + kRowsPerBar; ++r) {
-      const s3m::Pattern& p = m.patterns[m.orders[static_cast<size_t>(s.firstOrder + r / s3m::kRows)]];
-      for (int ch : {kKick, kSnare, kHat, kOpenHat}) {
-        const s3m::Event& e = p.at(r % s3m::kRows, ch);
-        bytes.insert(bytes.end(), {e.note, e.instrument, e.volume});
-      }
-    }
-    return bytes;
-  };
-  int longest = 0, run = 0;
-  for (int first = kRowsPerBar; first + kRowsPerBar <= s.rows; first += kRowsPerBar) {
-    run = bar(first) == bar(first - kRowsPerBar) ? run + 1 : 0;
-    longest = std::max(longest, run);
-  }
-  return longest;
-}
+// Voices that should be smooth: any click in them is a fault, not an attack.
+const int kTonal[] = {kBass, kPadA, kPadB, kPadC, kLead, kLeadEcho, kArp, kArpEcho, kBell, kCounter};
+
+// What a 96 kHz rendering holds above 22.05 kHz: at the demo's rate it folds back as aliasing.
+constexpr int kWideRate = 96000;
+constexpr double kNyquist = kRate / 2.0;
 
 void report(const std::string& dir, const char* name, const Score& score) {
   const s3m::Module module = score.build();
@@ -52,16 +39,30 @@ void report(const std::string& dir, const char* name, const Score& score) {
               truePeakDb(r, 0, rendered), all.peakDb, all.rmsDb, 100 * balance(r, 0, rendered).highShare,
               r.log.empty() ? "" : ", with load messages:");
   std::fputs(r.log.c_str(), stdout);
-  std::vector<Rendering> solos;
-  for (int ch = 0; ch < kChannels; ++ch) solos.push_back(renderModule(s3m::writeS3M(soloChannel(module, ch)), kRate));
+  const Rendering wide = renderModule(s3m::writeS3M(module), kWideRate);
+  std::vector<Rendering> solos, wideSolos;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    solos.push_back(renderModule(s3m::writeS3M(soloChannel(module, ch)), kRate));
+    wideSolos.push_back(renderModule(s3m::writeS3M(soloChannel(module, ch)), kWideRate));
+  }
+  std::printf("  above %.2f kHz at %d Hz, per channel (dB against the whole mix's energy):", kNyquist / 1000, kWideRate);
+  const double wideEnergy = std::pow(10, measure(wide, 0, rendered).rmsDb / 10);
+  for (int ch = 0; ch < kChannels; ++ch) {
+    const Rendering& w = wideSolos[static_cast<size_t>(ch)];
+    const double share = shareAbove(w, kNyquist, 0, rendered) * std::pow(10, measure(w, 0, rendered).rmsDb / 10) / wideEnergy;
+    if (share > 1e-7) std::printf(" %s %.1f", kChannelNames[ch], 10 * std::log10(share));
+  }
+  std::printf("\n");
   for (const SectionPlan& p : score.plan()) {
     const Level l = measure(r, p.start, p.end);
     const Balance b = balance(r, p.start, p.end);
     std::printf("  %6.2f - %6.2f  %-18s peak %6.2f  RMS %6.2f  longest quiet %.2f s  %.1f LUFS  true peak %.2f\n",
                 p.start, p.end, p.name.c_str(), l.peakDb, l.rmsDb, l.longestQuiet, loudnessLufs(r, p.start, p.end),
                 truePeakDb(r, p.start, p.end));
-    std::printf("    crest %.1f dB, centroid %.0f Hz, 200-500 Hz %.1f%%, above 4 kHz %.1f%%, DC %.4f, %zu clipped\n",
-                b.crestDb, b.centroidHz, 100 * b.lowMidShare, 100 * b.highShare, b.dc, b.clipped);
+    std::printf("    crest %.1f dB, centroid %.0f Hz, 200-500 Hz %.1f%%, 2-6 kHz %.1f%%, above 4 kHz %.1f%%, "
+                "above %.2f kHz %.3f%%, DC %.4f, %zu clipped\n",
+                b.crestDb, b.centroidHz, 100 * b.lowMidShare, 100 * b.presenceShare, 100 * b.highShare, kNyquist / 1000,
+                100 * shareAbove(wide, kNyquist, p.start, p.end), b.dc, b.clipped);
     std::printf("    octaves (dB under the loudest):");
     for (size_t o = 0; o < b.octaveDb.size(); ++o) std::printf(" %g %.1f", Balance::kOctaves[o], b.octaveDb[o]);
     std::printf("\n    channels (dB against the mix):");
@@ -69,9 +70,16 @@ void report(const std::string& dir, const char* name, const Score& score) {
       const double level = measure(solos[static_cast<size_t>(ch)], p.start, p.end).rmsDb;
       if (level > -80) std::printf(" %s %.1f", kChannelNames[ch], level - l.rmsDb);
     }
-    const int repeats = repeatedDrumBars(module, p);
-    std::printf("\n    drums: longest unchanged stretch %.1f s (%d bars repeating the one before)\n",
-                (repeats + 1) * kRowsPerBar * p.rowSeconds(), repeats);
+    std::printf("\n    clicks in smooth voices:");
+    for (int ch : kTonal)
+      for (const Click& c : clicks(solos[static_cast<size_t>(ch)], p.start, p.end))
+        std::printf(" %s at %.3f s (+%.0f dB, %.0f dBFS)", kChannelNames[ch], c.seconds, c.overDb, c.levelDb);
+    std::vector<int> all(kChannels);
+    for (int ch = 0; ch < kChannels; ++ch) all[static_cast<size_t>(ch)] = ch;
+    const int drums = repeatedBars(module, p.firstOrder, p.rows, {kKick, kSnare, kHat, kOpenHat});
+    const int whole = repeatedBars(module, p.firstOrder, p.rows, all);
+    std::printf("\n    nothing new (a bar repeating one 1, 2, 4 or 8 bars back) for: drums %.1f s, every channel %.1f s\n",
+                drums * kRowsPerBar * p.rowSeconds(), whole * kRowsPerBar * p.rowSeconds());
   }
   writeWav(dir + "/" + name + ".wav", r);
 }

@@ -186,7 +186,7 @@ Score composeJourney() {
   crash(s, k, ball, 46);
   s.cut(ball, kLead);
   s.cut(ball, kBell);
-  drums(s, k, ball, 192, {true, false, false});
+  drums(s, k, ball, 192, {true, true, false});
   bassLine(s, ball, 192, spin, kBass, k.bass, 33, "..r...r...r...r.", 32);
   chords(s, ball, 192, spin, pad, k.pad, 57, "9...............", 20);
   arpeggio(s, ball, 64, spin, kArp, k.pluck, 57, "0214021402140214", 30);

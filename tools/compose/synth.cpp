@@ -202,7 +202,9 @@ s3m::Instrument loopTone(const LoopTone& tone) {
     for (int h = 1; h <= tone.harmonics; ++h) {
       if (tone.hollow && h % 2 == 0) continue;
       // A thin tone leaves its lowest harmonics weak, so chords keep out of the bass's way.
-      const double amp = 1.0 / std::pow(h, tone.slope) / (1 + tone.thin * tone.thin / (h * h));
+      // A corner rounds the top off as a filter would: no buzz in the presence band.
+      const double corner = tone.corner > 0 ? 1 + h * h / (tone.corner * tone.corner) : 1;
+      const double amp = 1.0 / std::pow(h, tone.slope) / (1 + tone.thin * tone.thin / (h * h)) / corner;
       // Phases that grow with the square of the harmonic spread each voice's peaks over its
       // period, and each voice has its own spread, so the chord swells without spiking.
       const double offset = voice * 1.7 + std::numbers::pi * h * h / tone.harmonics * (1 + 0.37 * voice);
@@ -221,7 +223,9 @@ s3m::Instrument pluck(const char* name, double seconds, double brightness, int o
   std::vector<double> w(samplesFor(seconds, kDrumRate));
   for (int h = 1; h <= 12; ++h) {
     // A weak fundamental keeps arpeggios out of the low mids, where pads and bass already sit.
-    const double amp = 1.0 / h / (1 + 2.25 / (h * h));
+    // The top partials fall away faster: the pluck climbs high in arpeggios, where they would
+    // reach past the output's band.
+    const double amp = 1.0 / h / (1 + 2.25 / (h * h)) / (1 + h * h / 36.0);
     const double decay = seconds * 0.4 / (1.0 + (h - 1) / brightness);
     for (size_t i = 0; i < w.size(); ++i) {
       const double t = static_cast<double>(i) / kDrumRate;

@@ -25,7 +25,8 @@ s3m::Instrument noiseLoop(uint32_t seed);
 // A looped tone of several slightly detuned voices, each a sum of harmonics with amplitude
 // 1 / h^slope up to `harmonics` (odd harmonics only when `hollow`). `voices` detuned copies
 // spread by one cycle per loop each give the slow chorus of pads. Nothing sounds below the
-// fundamental. `thin` weakens the lowest harmonics (h by 1 / (1 + (thin / h)^2)).
+// fundamental. `thin` weakens the lowest harmonics (h by 1 / (1 + (thin / h)^2)); above
+// `corner` they fall a further 12 dB an octave (h by 1 / (1 + (h / corner)^2)), 0 for none.
 struct LoopTone {
   const char* name;
   int harmonics;
@@ -33,6 +34,7 @@ struct LoopTone {
   bool hollow;
   int voices;
   double thin = 0;
+  double corner = 0;
 };
 s3m::Instrument loopTone(const LoopTone& tone);
 
