@@ -21,6 +21,7 @@
 #include "pack/pack_file.h"
 #include "packer/archive_writer.h"
 #include "pictures/city_content.h"
+#include "pictures/kestrel.h"
 #include "pictures/park_content.h"
 #include "support/temp_dir.h"
 
@@ -380,6 +381,25 @@ TEST(GeneratedContent, NoCreditsLineCoversTheMoon) {
       }
     }
   }
+}
+
+// The group's bird is a falcon, not a cross: in its wingspan of 2 the wing is broad at the
+// wrist, at least a fifth of the span from leading to trailing edge, and sweeps back from
+// there to the tip, whose middle lies at least 0.1 behind the wrist's.
+TEST(GeneratedContent, KestrelWingsAreBroadAtTheWristAndSweptBackToTheTip) {
+  struct Chord {
+    float front = -1, back = 1;
+  };
+  auto chord = [](float x) {
+    Chord c;
+    for (float y = -0.5f; y <= 0.5f; y += 0.001f)
+      if (content::kestrel(x, y).distance < 0) c.front = std::max(c.front, y), c.back = std::min(c.back, y);
+    return c;
+  };
+  const Chord wrist = chord(0.4f), tip = chord(0.97f);
+  EXPECT_GE(wrist.front - wrist.back, 0.4f);
+  ASSERT_LT(tip.back, tip.front);
+  EXPECT_GE((wrist.front + wrist.back) / 2 - (tip.front + tip.back) / 2, 0.1f);
 }
 
 // The hall's wall cells differ in height and each holds the whole wall texture, so anything

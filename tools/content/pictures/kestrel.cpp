@@ -30,17 +30,18 @@ std::vector<float> smoothOutline(std::initializer_list<float> points, int perSpa
   return out;
 }
 
-// Right wing: from the shoulder out along the curved leading edge to the long pointed tip, back
-// along the primaries with the notches between them, then the secondaries to the body.
+// Right wing: from the shoulder out along the leading edge, which bows forward to the wrist
+// and then sweeps back to the long pointed tip, back along the primaries with the notches
+// between them, then the broad secondaries curving in to the body.
 const std::vector<float> wing = smoothOutline(
-    {0.05f, 0.12f, 0.25f, 0.17f, 0.48f, 0.19f, 0.70f, 0.13f, 0.88f, 0.05f, 1.00f, -0.02f,
-     0.93f, -0.06f, 0.94f, -0.08f, 0.84f, -0.085f, 0.85f, -0.105f, 0.74f, -0.105f, 0.75f, -0.125f,
-     0.62f, -0.125f, 0.45f, -0.11f, 0.25f, -0.11f, 0.05f, -0.09f},
+    {0.06f, 0.13f, 0.22f, 0.20f, 0.40f, 0.23f, 0.58f, 0.19f, 0.76f, 0.08f, 0.90f, -0.04f, 1.00f, -0.13f,
+     0.91f, -0.145f, 0.92f, -0.16f, 0.83f, -0.16f, 0.84f, -0.175f, 0.74f, -0.175f, 0.62f, -0.20f,
+     0.46f, -0.22f, 0.30f, -0.21f, 0.16f, -0.18f, 0.06f, -0.12f},
     6);
-// Tail: long and narrow, widening a little to a rounded end.
+// Tail: fanned a little, as when the bird hangs on the wind, its end gently rounded.
 const std::vector<float> tail = smoothOutline(
-    {-0.06f, -0.18f, 0.06f, -0.18f, 0.085f, -0.42f, 0.11f, -0.62f, 0.075f, -0.70f, 0.0f, -0.725f, -0.075f, -0.70f,
-     -0.11f, -0.62f, -0.085f, -0.42f},
+    {-0.06f, -0.17f, 0.06f, -0.17f, 0.10f, -0.38f, 0.15f, -0.57f, 0.11f, -0.645f, 0.0f, -0.67f, -0.11f, -0.645f,
+     -0.15f, -0.57f, -0.10f, -0.38f},
     6);
 const int wingPoints = int(wing.size()) / 2;
 const int tailPoints = int(tail.size()) / 2;
