@@ -5,6 +5,9 @@
 //
 //     bench_timedemo [320x200 | 640x480 | 800x600] [--digest]      (default 800x600)
 //
+// Each scene's CPU column is the process's CPU time (every thread's, user and system) per present,
+// in ms: what the frames cost the machine, less disturbed by its load than the wall time.
+//
 // --digest also hashes every presented picture (indices and colours) into one digest, so that a
 // change meant to keep every pixel can be checked on a whole run; its timings then include the
 // hashing.
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -41,11 +45,13 @@ constexpr int kUnitFrames = 1000;
 struct SceneFrames {
     std::string name;
     std::vector<double> seconds;  // one per present
+    double cpuSeconds = 0;        // the process's, over those presents
 };
 
 struct Run {
     Clock::time_point powerOn;
     Clock::time_point lastPresent;
+    double lastCpu = 0;
     double startup = -1;  // power-on to the first present
     std::vector<SceneFrames> scenes;
 };
@@ -58,8 +64,15 @@ pc::PictureDigest gDigest;
 
 double since(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void timePresent() {
     const Clock::time_point now = Clock::now();
+    const double cpu = processCpuSeconds();
     if (gRun.startup < 0) {
         gRun.startup = since(gRun.powerOn, now);
         gRun.lastPresent = gRun.powerOn;
@@ -67,7 +80,9 @@ void timePresent() {
     const char* name = currentScene();
     if (gRun.scenes.empty() || gRun.scenes.back().name != name) gRun.scenes.push_back({name, {}});
     gRun.scenes.back().seconds.push_back(since(gRun.lastPresent, now));
+    gRun.scenes.back().cpuSeconds += cpu - gRun.lastCpu;
     gRun.lastPresent = now;
+    gRun.lastCpu = cpu;
     if (gDigestOn) gDigest.addShown();
 }
 
@@ -75,12 +90,14 @@ struct Summary {
     size_t count = 0;
     double mean = 0;
     double p99 = 0;
+    double cpu = 0;  // mean per present; 0 where not counted
 };
 
-Summary summarize(std::vector<double> seconds) {
+Summary summarize(std::vector<double> seconds, double cpuSeconds = 0) {
     Summary s;
     s.count = seconds.size();
     if (seconds.empty()) return s;
+    s.cpu = cpuSeconds / double(seconds.size());
     for (double t : seconds) s.mean += t;
     s.mean /= double(seconds.size());
     std::sort(seconds.begin(), seconds.end());
@@ -102,8 +119,8 @@ Summary clearPresentUnit() {
 }
 
 void printRow(const char* name, const Summary& s, const Summary& unit) {
-    std::printf("%-22s %8zu %10.3f %10.3f %10.1f %10.1f\n", name, s.count, s.mean * 1e3, s.p99 * 1e3,
-                s.mean / unit.mean, s.p99 / unit.mean);
+    std::printf("%-22s %8zu %10.3f %10.3f %10.1f %10.1f %10.3f\n", name, s.count, s.mean * 1e3, s.p99 * 1e3,
+                s.mean / unit.mean, s.p99 / unit.mean, s.cpu * 1e3);
 }
 
 }  // namespace
@@ -141,14 +158,17 @@ int main(int argc, char** argv) {
     const Summary unit = clearPresentUnit();
     std::printf("%dx%d, clear+present: mean %.3f ms, p99 %.3f ms over %d frames\n\n", screen.width,
                 screen.height, unit.mean * 1e3, unit.p99 * 1e3, kUnitFrames);
-    std::printf("%-22s %8s %10s %10s %10s %10s\n", "scene", "presents", "mean ms", "p99 ms", "mean/unit",
-                "p99/unit");
+    std::printf("%-22s %8s %10s %10s %10s %10s %10s\n", "scene", "presents", "mean ms", "p99 ms", "mean/unit",
+                "p99/unit", "cpu ms");
     std::vector<double> all;
+    double allCpu = 0;
     for (const SceneFrames& scene : gRun.scenes) {
-        printRow(scene.name.empty() ? "(start-up)" : scene.name.c_str(), summarize(scene.seconds), unit);
+        printRow(scene.name.empty() ? "(start-up)" : scene.name.c_str(), summarize(scene.seconds, scene.cpuSeconds),
+                 unit);
         all.insert(all.end(), scene.seconds.begin(), scene.seconds.end());
+        allCpu += scene.cpuSeconds;
     }
-    printRow("whole run", summarize(all), unit);
+    printRow("whole run", summarize(all, allCpu), unit);
     std::printf("\n%.1f s of virtual time in %.2f s: %.1fx real time; start-up to the first present %.1f ms\n",
                 virtualSeconds, wall, virtualSeconds / wall, gRun.startup * 1e3);
     if (gDigestOn) {
