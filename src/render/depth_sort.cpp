@@ -30,6 +30,7 @@ struct DepthScratch {
     std::vector<DepthEntry> spare;
     std::vector<int> cut;               // the bands' first rows
     std::vector<RowCoverage> coverage;  // one per band
+    std::vector<std::vector<DepthEntry>> bandFaces;  // per band, nearest first
 };
 
 DepthScratch& scratch() {
@@ -176,15 +177,13 @@ void drawFaces(Camera& camera, const FaceBatch* batches, int count) {
     // order gives, without drawing what it would paint over. Bands of rows fill side by side.
     const int bands = poolThreads() * kBandsPerThread;
     cutRows(sorted, total, camera.width, camera.height, bands, buffers.cut);
+    listBandFaces(sorted, total, buffers.cut, buffers.bandFaces);
     if (buffers.coverage.size() < size_t(bands)) buffers.coverage.resize(size_t(bands));
     runJobs(bands, [&](int band) {
         RowCoverage& coverage = buffers.coverage[size_t(band)];
-        const int firstRow = buffers.cut[size_t(band)];
-        const int endRow = buffers.cut[size_t(band) + 1];
-        coverage.reset(camera.width, firstRow, endRow);
-        for (int i = total - 1; i >= 0 && !coverage.allFull(); --i) {
-            const DepthEntry& e = sorted[i];
-            if (!e.fill || e.box.bottom < firstRow || e.box.top >= endRow) continue;
+        coverage.reset(camera.width, buffers.cut[size_t(band)], buffers.cut[size_t(band) + 1]);
+        for (const DepthEntry& e : buffers.bandFaces[size_t(band)]) {
+            if (coverage.allFull()) break;
             if (coverage.covers(e.box.top, e.box.bottom, e.box.left, e.box.right)) continue;  // hidden in this band
             e.fill->fill(e.fill->face, camera, &coverage);
         }

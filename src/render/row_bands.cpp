@@ -52,3 +52,22 @@ void cutRows(const DepthEntry* faces, int count, int width, int height, int band
         while (b < bands && sum * bands >= total * b) cut[size_t(b++)] = y + 1;
     }
 }
+
+void listBandFaces(const DepthEntry* faces, int count, const std::vector<int>& cut,
+                   std::vector<std::vector<DepthEntry>>& lists) {
+    const int bands = int(cut.size()) - 1, height = cut.back();
+    static std::vector<int> bandOf;  // per row; kept between frames, one caller at a time
+    bandOf.resize(size_t(height));
+    for (int b = 0; b < bands; ++b) std::fill(bandOf.begin() + cut[size_t(b)], bandOf.begin() + cut[size_t(b) + 1], b);
+    lists.resize(size_t(bands));
+    for (std::vector<DepthEntry>& list : lists) list.clear();
+    for (int i = count - 1; i >= 0; --i) {
+        const DepthEntry& face = faces[i];
+        if (!face.fill) continue;
+        const int top = std::max(face.box.top, 0), bottom = std::min(face.box.bottom, height - 1);
+        if (top > bottom) continue;
+        for (int b = bandOf[size_t(top)]; b <= bandOf[size_t(bottom)]; ++b) {
+            if (cut[size_t(b)] < cut[size_t(b) + 1]) lists[size_t(b)].push_back(face);
+        }
+    }
+}
