@@ -9,6 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/open_for_reading.h"
+
 PackArchive* archiveList = nullptr;
 
 namespace {
@@ -98,13 +100,13 @@ PackArchive::~PackArchive() {
 int PackArchive::open(const char* path) {
     if (file) return 0;
     refusal.clear();
-    file = std::fopen(path, "rb");
+    struct stat st;
+    file = pc::openForReading(path, st);
     if (!file) {
         if (errno != ENOENT) refusal = std::string("it cannot be opened: ") + std::strerror(errno);
         return 0;
     }
-    struct stat st;
-    const char* problem = fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode) ? "it is a folder" : nullptr;
+    const char* problem = S_ISDIR(st.st_mode) ? "it is a folder" : !S_ISREG(st.st_mode) ? "it is not a regular file" : nullptr;
     std::vector<PackEntry> records;
     if (!problem) problem = readDirectory(file, &records);
     if (problem || std::ferror(file)) {

@@ -33,9 +33,10 @@ public:
     PackArchive(const PackArchive&) = delete;
     PackArchive& operator=(const PackArchive&) = delete;
 
-    // 1 when the archive was read; 0 when already open, missing, not an archive, or its
-    // directory is damaged (a record outside the file, a looping chain, a name without its zero).
-    // A member whose data runs past the end does not sink the others: it fails to open.
+    // 1 when the archive was read; 0 when already open, missing, not a regular file (a FIFO is
+    // not waited on), not an archive, or its directory is damaged (a record outside the file, a
+    // looping chain, a name without its zero). A member whose data runs past the end does not
+    // sink the others: it fails to open.
     int open(const char* path);
     // 0 when not open; else drops the directory, closes the file and returns 1.
     int close();

@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/open_for_reading.h"
+
 namespace sound {
 namespace {
 
@@ -21,10 +23,9 @@ constexpr size_t kMaxModuleBytes = size_t(16) << 20;
 
 // Only a regular file is read (a device or a pipe may never end), and only up to the limit.
 int readWholeFile(const char* fileName, std::vector<char>& bytes) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName, "rb"));
-    if (!file) return kFileOpenFailed;
     struct stat st;
-    if (fstat(fileno(file.get()), &st) != 0 || !S_ISREG(st.st_mode)) return kFileOpenFailed;
+    std::unique_ptr<std::FILE, FileCloser> file(pc::openForReading(fileName, st));
+    if (!file || !S_ISREG(st.st_mode)) return kFileOpenFailed;
     char chunk[16384];
     for (;;) {
         size_t got = std::fread(chunk, 1, sizeof chunk, file.get());

@@ -1,5 +1,7 @@
 // Loading modules: a file that cannot be used gives an error code and no message, and the
 // kit goes on playing the next module.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,6 +51,8 @@ void makeHuge(const std::string& path) {
 void makeFolder(const std::string& path) { std::filesystem::create_directory(path); }
 // A device that never ends: reading it whole would take all memory.
 void makeEndless(const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }
+// A FIFO without a writer: an open that waits for one never returns.
+void makeFifo(const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }
 
 std::vector<BadFile> badFiles() {
     std::vector<uint8_t> s3m = soundtest::composeModule();
@@ -63,6 +67,7 @@ std::vector<BadFile> badFiles() {
         {"huge.s3m", {}, sound::kBadModule, makeHuge},
         {"folder.s3m", {}, sound::kFileOpenFailed, makeFolder},
         {"endless.s3m", {}, sound::kFileOpenFailed, makeEndless},
+        {"fifo.s3m", {}, sound::kFileOpenFailed, makeFifo},
     };
 }
 

@@ -1,5 +1,9 @@
 // Damaged archives: every truncation and bit flip of a real archive is refused or reads cleanly.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "pack_fixture.h"
 
@@ -100,7 +104,11 @@ TEST(CorruptArchive, ARefusalSaysWhy) {
         EXPECT_EQ(archive.refusal, c.refusal) << c.what;
     }
     std::filesystem::create_directory(dir.file("folder.dat"));
-    for (auto [name, refusal] : {std::pair{"absent.dat", ""}, std::pair{"folder.dat", "it is a folder"}}) {
+    ASSERT_EQ(mkfifo(dir.file("fifo.dat").c_str(), 0600), 0);  // no writer: an open that waits never returns
+    std::filesystem::create_symlink("/dev/zero", dir.file("device.dat"));
+    for (auto [name, refusal] : {std::pair{"absent.dat", ""}, std::pair{"folder.dat", "it is a folder"},
+                                 std::pair{"fifo.dat", "it is not a regular file"},
+                                 std::pair{"device.dat", "it is not a regular file"}}) {
         PackArchive archive;
         EXPECT_EQ(archive.open(dir.file(name).c_str()), 0) << name;
         EXPECT_EQ(archive.refusal, refusal) << name;
