@@ -165,6 +165,8 @@ TEST(RepeatedBars, CountsBarsThatBringNothingNew) {
       {"two bars twice", {c, g, c, g}, 2},
       {"a new bar last", {c, c, c, g}, 2},
       {"every bar new", {c, g, 0, s3m::note(5, 0)}, 0},
+      {"silence", {0, 0, 0, 0}, 0},
+      {"a note held through rests", {c, 0, 0, 0}, 0},
   };
   for (const Case& k : cases) EXPECT_EQ(repeatedBars(fourBars(k.notes), 0, 64, {0, 1}), k.repeated) << k.name;
   // A channel left out of the comparison does not count.

@@ -336,4 +336,18 @@ TEST(Modules, SectionsAreNeitherHarshNorMuddy) {
   }
 }
 
+// No melodic voice goes round the same bars literally for long: once a phrase has been heard,
+// at most 12 s more of exact repeats before something in it changes (a four-bar phrase lasts
+// 7-10 s at these tempos). The drums' grooves are left out: they are meant to loop.
+TEST(Modules, MelodiesDoNotLoopLiterally) {
+  for (const Piece& p : pieces()) {
+    const Score score = p.compose();
+    const s3m::Module m = score.build();
+    for (const SectionPlan& s : score.plan())
+      for (int ch : {kLead, kArp, kBell, kCounter})
+        EXPECT_LE(repeatedBars(m, s.firstOrder, s.rows, {ch}) * 16 * s.rowSeconds(), 12.0)
+            << p.name << " " << s.name << " channel " << ch;
+  }
+}
+
 }  // namespace

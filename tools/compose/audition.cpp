@@ -266,20 +266,33 @@ std::vector<Click> clicks(const Rendering& r, double from, double to) {
 
 int repeatedBars(const s3m::Module& m, int firstOrder, int rows, const std::vector<int>& channels) {
   constexpr int kBar = 16;
+  auto event = [&](int row, int ch) -> const s3m::Event& {
+    return m.patterns[m.orders[static_cast<size_t>(firstOrder + row / s3m::kRows)]].at(row % s3m::kRows, ch);
+  };
   auto same = [&](int a, int b) {
     for (int r = 0; r < kBar; ++r)
       for (int ch : channels) {
-        const s3m::Event& x = m.patterns[m.orders[static_cast<size_t>(firstOrder + (a + r) / s3m::kRows)]].at((a + r) % s3m::kRows, ch);
-        const s3m::Event& y = m.patterns[m.orders[static_cast<size_t>(firstOrder + (b + r) / s3m::kRows)]].at((b + r) % s3m::kRows, ch);
+        const s3m::Event &x = event(a + r, ch), &y = event(b + r, ch);
         if (x.note != y.note || x.instrument != y.instrument || x.volume != y.volume || x.command != y.command ||
             x.info != y.info)
           return false;
       }
     return true;
   };
+  // A bar that strikes nothing holds or rests: that is not a repeat.
+  auto strikes = [&](int bar) {
+    for (int r = 0; r < kBar; ++r)
+      for (int ch : channels)
+        if (event(bar + r, ch).note < s3m::kNoteCut) return true;
+    return false;
+  };
   int longest = 0, run = 0;
   for (int bar = kBar; bar + kBar <= rows; bar += kBar) {
     bool repeats = false;
+    if (!strikes(bar)) {
+      run = 0;
+      continue;
+    }
     for (int back : {1, 2, 4, 8}) repeats = repeats || (bar - back * kBar >= 0 && same(bar, bar - back * kBar));
     run = repeats ? run + 1 : 0;
     longest = std::max(longest, run);

@@ -71,8 +71,8 @@ struct Click {
 std::vector<Click> clicks(const Rendering& r, double from, double to);
 
 // The longest run of bars in a stretch of the module where the listed channels bring nothing
-// new: each such bar repeats, on every one of them, the bar 1, 2, 4 or 8 bars before it. Rows
-// count from the start of the order `firstOrder`.
+// new: each such bar strikes a note and repeats, on every one of them, the bar 1, 2, 4 or 8
+// bars before it. Rows count from the start of the order `firstOrder`.
 int repeatedBars(const s3m::Module& module, int firstOrder, int rows, const std::vector<int>& channels);
 
 // The module with only one channel's notes left, and every channel's speed, tempo, global

@@ -56,9 +56,11 @@ void report(const std::string& dir, const char* name, const Score& score) {
   for (const SectionPlan& p : score.plan()) {
     const Level l = measure(r, p.start, p.end);
     const Balance b = balance(r, p.start, p.end);
-    std::printf("  %6.2f - %6.2f  %-18s peak %6.2f  RMS %6.2f  longest quiet %.2f s  %.1f LUFS  true peak %.2f\n",
+    std::printf("  %6.2f - %6.2f  %-18s peak %6.2f  RMS %6.2f  longest quiet %.2f s  %.1f LUFS  true peak %.2f, "
+                "enters from %.1f to %.1f dBFS (RMS of 50 ms either side)\n",
                 p.start, p.end, p.name.c_str(), l.peakDb, l.rmsDb, l.longestQuiet, loudnessLufs(r, p.start, p.end),
-                truePeakDb(r, p.start, p.end));
+                truePeakDb(r, p.start, p.end), measure(r, p.start - 0.05, p.start).rmsDb,
+                measure(r, p.start, p.start + 0.05).rmsDb);
     std::printf("    crest %.1f dB, centroid %.0f Hz, 200-500 Hz %.1f%%, 2-6 kHz %.1f%%, above 4 kHz %.1f%%, "
                 "above %.2f kHz %.3f%%, DC %.4f, %zu clipped\n",
                 b.crestDb, b.centroidHz, 100 * b.lowMidShare, 100 * b.presenceShare, 100 * b.highShare, kNyquist / 1000,
@@ -78,8 +80,13 @@ void report(const std::string& dir, const char* name, const Score& score) {
     for (int ch = 0; ch < kChannels; ++ch) all[static_cast<size_t>(ch)] = ch;
     const int drums = repeatedBars(module, p.firstOrder, p.rows, {kKick, kSnare, kHat, kOpenHat});
     const int whole = repeatedBars(module, p.firstOrder, p.rows, all);
-    std::printf("\n    nothing new (a bar repeating one 1, 2, 4 or 8 bars back) for: drums %.1f s, every channel %.1f s\n",
+    std::printf("\n    nothing new (a bar repeating one 1, 2, 4 or 8 bars back) for: drums %.1f s, every channel %.1f s;",
                 drums * kRowsPerBar * p.rowSeconds(), whole * kRowsPerBar * p.rowSeconds());
+    for (int ch : {kLead, kArp, kBell, kCounter}) {
+      const int alone = repeatedBars(module, p.firstOrder, p.rows, {ch});
+      if (alone > 0) std::printf(" %s %.1f s", kChannelNames[ch], alone * kRowsPerBar * p.rowSeconds());
+    }
+    std::printf("\n");
   }
   writeWav(dir + "/" + name + ".wav", r);
 }

@@ -149,7 +149,9 @@ Score composeJourney() {
   // The second time round the flute doubles the lead an octave up.
   playPhrase(s, city + 128, kBell, k.flute, melody(kTheme), 18, 12);
   echo(s, city, 256, kLead, kLeadEcho, 3, 0.4);
-  arpeggio(s, city + 128, 208, verse, kArp, k.pluck, 69, "0.1.2.1.", 22);
+  // The arpeggio climbs to the chord's top tone under the bells' counter-melody.
+  arpeggio(s, city + 128, 128, verse, kArp, k.pluck, 69, "0.1.2.1.", 22);
+  arpeggio(s, city + 256, 80, verse, kArp, k.pluck, 69, "0.1.2.3.2.1.2.1.", 22);
   echo(s, city + 128, 208, kArp, kArpEcho, 3, 0.4);
   playPhrase(s, city + 256, kCounter, k.bell, melody(
       "E6 . . . . . . . C6 . . . . . . . A5 . . . . . . . C6 . . . . . . . "
@@ -168,12 +170,26 @@ Score composeJourney() {
   chords(s, park, 336, light, {kBass}, k.sub, 33, "9...............", 12);
   steps(s, park, 320, kHat, k.hat, 60, "3.2.5.2.3.2.5.2.", 40);
   steps(s, park + 64, 256, kOpenHat, k.openHat, 60, "........4.......", 18);
-  arpeggio(s, park, 320, light, kArp, k.keys, 60, "0..1..2.", 24);
+  // The keys open out under the flute and come back to their figure after it.
+  arpeggio(s, park, 128, light, kArp, k.keys, 60, "0..1..2.", 24);
+  arpeggio(s, park + 128, 128, light, kArp, k.keys, 60, "0...2...1..3.2..", 24);
+  arpeggio(s, park + 256, 64, light, kArp, k.keys, 60, "0..1..2.", 24);
   echo(s, park, 320, kArp, kArpEcho, 3, 0.4);
-  const Phrase bells = melody(
+  // The bells' call and its answer; under the flute they hold one chord tone a bar, then the
+  // call returns.
+  const Phrase call = melody(
       "C6 . . . . . . . A5 . . . . . . . G5 . . . . . . . E5 . . . . . . . "
       "D5 . . . . . . . E5 . G5 . A5 . . . . . . . . . . . C6 . . . B5 . . . ");
-  for (int r = 0; r < 320; r += 64) playPhrase(s, park + r, kBell, k.bell, bells, 34);
+  playPhrase(s, park, kBell, k.bell, call, 34);
+  playPhrase(s, park + 64, kBell, k.bell, melody(
+      "A5 . . . . . . . C6 . . . . . . . G5 . . . . . . . E6 . . . . . . . "
+      "D6 . . . . . . . B5 . . . G5 . . . A5 . . . . . . . . . . . E5 . . . "), 34);
+  playPhrase(s, park + 128, kBell, k.bell, melody(
+      "A5 . . . . . . . . . . . . . . . G5 . . . . . . . . . . . . . . . "
+      "B5 . . . . . . . . . . . . . . . C6 . . . . . . . . . . . . . . . "
+      "F5 . . . . . . . . . . . . . . . E5 . . . . . . . . . . . . . . . "
+      "D5 . . . . . . . . . . . . . . . E5 . . . . . . . . . . . . . . . "), 26);
+  playPhrase(s, park + 256, kBell, k.bell, call, 34);
   echo(s, park, 320, kBell, kCounter, 6, 0.5);
   sing(s, park + 128, kLead, k.flute, kTheme, 26);
   echo(s, park + 128, 128, kLead, kLeadEcho, 3, 0.4);
@@ -208,7 +224,8 @@ Score composeJourney() {
   sing(s, finale + 128, kLead, k.lead, kThemeB, 38);
   playPhrase(s, finale, kBell, k.flute, melody(kTheme + kThemeB), 18, 12);
   echo(s, finale, 192, kLead, kLeadEcho, 3, 0.4);
-  arpeggio(s, finale, 192, verse, kArp, k.pluck, 69, "0.1.2.1.", 22);
+  arpeggio(s, finale, 128, verse, kArp, k.pluck, 69, "0.1.2.1.", 22);
+  arpeggio(s, finale + 128, 64, verse, kArp, k.pluck, 69, "0.2.1.3.0.2.1.2.", 22);
   fill(s, k, finale + 64, 2);
   fill(s, k, finale + 128, 3);
   const int ending = finale + 192;
