@@ -77,10 +77,10 @@ Score composeJourney() {
   const int tube = s.section("tube", 128, kMorph, 64);
   const int morph = s.section("morph", 52, kCorridor, 30);
   const int corridor = s.section("corridor", 192, kCity, 64);
-  const int city = s.section("city", 336, kPark, 60);
-  const int park = s.section("park", 336, kBall, 36);
-  const int ball = s.section("ball", 192, kSecondFlight, 56);
-  const int finale = s.section("finale", 216, kEnd + kOverrun, 56);  // at the city's tempo
+  const int city = s.section("city", 336, kPark, 63);
+  const int park = s.section("park", 336, kBall, 38);
+  const int ball = s.section("ball", 192, kSecondFlight, 59);
+  const int finale = s.section("finale", 216, kEnd + kOverrun, 59);  // at the city's tempo
   s.loopTo("city");
 
   // Funnel: a riser over a held A minor, the arpeggio opening up; no drums. One beat of
