@@ -420,6 +420,31 @@ TEST(GeneratedContent, HallWallsHoldNothingThatRunsAcrossTheirCells) {
   for (int y = 0; y < wall.height; y++) EXPECT_NEAR(double(rows[std::size_t(y)]), mean, 0.05 * mean) << "row " << y;
 }
 
+// The credits' night is the dawn's sea later: in both closing pictures, at both sizes, the
+// same low headland stands dark on the right of the horizon (0.13 below the middle, in display
+// units of a picture 1 high), under half as bright as the open horizon in the middle.
+TEST(GeneratedContent, ClosingPicturesShareTheHeadlandOnTheHorizon) {
+  struct Picture {
+    const char *raw, *palette;
+  };
+  for (const Picture p : {Picture{"endscr.raw", "endscr.bpl"}, Picture{"endscrs.raw", "endscr.bpl"},
+                          Picture{"credit.raw", "credit.bpl"}, Picture{"credits.raw", "credit.bpl"}}) {
+    const PictureBrightness picture{asset(p.raw), asset(p.palette)};
+    auto mean = [&](float left, float right) {  // over the rows just above the horizon
+      const float across = 0.75f * float(picture.width), down = float(picture.height);  // shown at 4:3
+      const int x0 = int((left + 2.0f / 3) * across), x1 = int((right + 2.0f / 3) * across);
+      const int y0 = int((0.5f + 0.13f - 0.015f) * down), y1 = int((0.5f + 0.13f - 0.004f) * down);
+      long sum = 0, count = 0;
+      for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++) sum += picture.at(x, y), count++;
+      return double(sum) / double(count);
+    };
+    const double open = mean(-0.05f, 0.05f), land = mean(0.3f, 0.4f);
+    EXPECT_GT(open, 0) << p.raw;
+    EXPECT_LT(2 * land, open) << p.raw;
+  }
+}
+
 // The park's sky goes once round its dome: its last column runs on into its first no more
 // abruptly than any two neighbouring columns inside it, so no cloud is cut off where it closes.
 TEST(GeneratedContent, TheParkSkyClosesItsTurnWithoutASeam) {

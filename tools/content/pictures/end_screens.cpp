@@ -33,6 +33,12 @@ PaletteColors nightPalette() {
   return p;
 }
 
+// A low headland on the right of the horizon, at dawn and at night.
+bool onHeadland(float x, float y) {
+  return x > 0.18f && y > horizon - 0.03f * smoothstep(0.2f, 0.45f, x) -
+                              0.02f * fractalNoise(x * 12, 0, 3, 5) * smoothstep(0.15f, 0.3f, x);
+}
+
 Color dawnSky(float x, float y) {
   float t = clamp01((y + 0.5f) / (horizon + 0.5f));  // 0 at the top, 1 at the horizon
   Color c = mix(rgb(14, 8, 40), rgb(90, 30, 100), smoothstep(0.0f, 0.6f, t));
@@ -56,9 +62,7 @@ Color dawn(float u, float v) {
   Color c;
   if (y < horizon) {
     c = dawnSky(x, y);
-    // A low headland on the right.
-    float land = horizon - 0.03f * smoothstep(0.2f, 0.45f, x) - 0.02f * fractalNoise(x * 12, 0, 3, 5) * smoothstep(0.15f, 0.3f, x);
-    if (y > land && x > 0.18f) c = rgb(26, 10, 26);
+    if (onHeadland(x, y)) c = rgb(26, 10, 26);
   } else {
     // Water: the sky mirrored and darkened, broken into ripples that shrink toward the horizon.
     float depth = (y - horizon) / (0.5f - horizon);
@@ -93,23 +97,38 @@ Color night(float u, float v) {
   // High in the corner, clear of the credits' first line, which on the small screen's
   // four-line pages reaches up to y = -0.33.
   const float moonX = -0.5f, moonY = -0.35f;
+  // The Milky Way rises from the horizon on the right toward the top, away from the moon and
+  // the middle where the credits stand: a faint mottled band, dense with small stars.
+  auto milkyWay = [](float sx, float sy) {
+    const float across = (sx - 0.62f) * 0.85f - (sy - horizon) * 0.53f;  // from the band's spine
+    const float mottle = fractalNoise(sx * 7, sy * 7, 4, 71);
+    return std::exp(-(across / 0.1f) * (across / 0.1f)) * (0.45f + 0.55f * smoothstep(0.35f, 0.75f, mottle)) *
+           smoothstep(horizon, 0.0f, sy);
+  };
   auto sky = [&](float sx, float sy) {
     float t = clamp01((sy + 0.5f) / (horizon + 0.5f));
     Color s = mix(rgb(2, 3, 12), rgb(18, 24, 58), t * t);
     s = s + rgb(60, 70, 120) * (0.35f * std::exp(-std::hypot(sx - moonX, sy - moonY) / 0.18f));
-    return s;
+    s = s + rgb(34, 38, 72) * milkyWay(sx, sy);
+    // Thin strata near the horizon, caught by the moon on their undersides.
+    const float strata = fractalNoise(sx * 2.5f, sy * 30.0f, 5, 313);
+    const float cloud = smoothstep(0.55f, 0.75f, strata) * smoothstep(-0.2f, 0.02f, sy) * smoothstep(horizon, 0.06f, sy);
+    return mix(s, rgb(34, 40, 78), cloud * 0.7f);
   };
   if (y < horizon) {
-    c = sky(x, y) + rgb(200, 210, 240) * std::min(0.8f, starField(x, y, 0.03f, 0.35f, 61) * smoothstep(horizon, -0.1f, y));
+    const float stars = starField(x, y, 0.03f, 0.35f, 61) + 0.7f * milkyWay(x, y) * starField(x, y, 0.012f, 0.6f, 67);
+    c = sky(x, y) + rgb(200, 210, 240) * std::min(0.8f, stars * smoothstep(horizon, -0.1f, y));
     float md = std::hypot(x - moonX, y - moonY);
     float cut = std::hypot(x - moonX - 0.022f, y - moonY + 0.012f);
     if (md < 0.05f && cut > 0.046f) c = mix(c, rgb(225, 230, 250), smoothstep(0.05f, 0.047f, md) * smoothstep(0.046f, 0.049f, cut));
+    if (onHeadland(x, y)) c = rgb(3, 4, 10);
   } else {
+    // The glade of the moon: fine glints in a path that widens toward the shore.
     float depth = (y - horizon) / (0.5f - horizon);
-    float ripple = fractalNoise(x * (2.0f / (depth + 0.05f)), (y - horizon) * 120.0f / (depth + 0.2f), 4, 12);
+    float ripple = fractalNoise(x * (3.0f / (depth + 0.05f)), (y - horizon) * 160.0f / (depth + 0.2f), 4, 12);
     c = sky(x, horizon - (y - horizon)) * (0.7f - 0.3f * depth);
-    float column = std::exp(-std::pow((x - moonX) / (0.03f + 0.08f * depth), 2.0f));
-    c = c + rgb(150, 165, 210) * (column * smoothstep(0.55f, 0.8f, ripple) * 0.6f);
+    float column = std::exp(-std::pow((x - moonX) / (0.04f + 0.12f * depth), 2.0f));
+    c = c + rgb(150, 165, 210) * (column * smoothstep(0.52f, 0.75f, ripple) * (0.6f - 0.25f * depth));
   }
   return c;
 }
