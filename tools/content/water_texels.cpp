@@ -1,4 +1,4 @@
-// A turned, warped mapping of the water texture.
+// A bent mapping of the water texture whose two waves run nearly the same way.
 #include "water_texels.h"
 
 #include <cmath>
@@ -8,14 +8,17 @@
 namespace content {
 
 std::array<float, 2> waterTexel(const WaterWaves& waves, float x, float y) {
-  // About 27 degrees off the axes, which no canal or view along one follows.
-  constexpr float c = 0.89f, s = 0.454f;
-  const float along = x * c + y * s, across = y * c - x * s;
-  // The warp shifts the short waves by up to three of their lengths and the long ones by
-  // more than one, in two octaves so that the bends differ in size. Faces take it corner by
-  // corner, so a water face should be a fraction of `bend` across.
-  auto warp = [&](std::uint32_t seed) { return 2 * fractalNoise(x / waves.bend, y / waves.bend, 2, seed) - 1; };
-  return {along * 8 / waves.ripple + 24.0f * warp(waves.seed), across * 32 / waves.swell + 40.0f * warp(waves.seed + 7)};
+  // The point is first pushed about by a quarter of `bend`, so that the crests curve and
+  // their spacing varies from place to place.
+  const float b = waves.bend;
+  auto noise = [&](std::uint32_t seed) { return 2 * fractalNoise(x / b, y / b, 2, waves.seed + seed) - 1; };
+  const float px = x + 0.25f * b * noise(3), py = y + 0.25f * b * noise(5);
+  // The swell's crests run about 27 degrees off the axes, which no canal or view along one
+  // follows; the ripples' 20 degrees further round, so the two cross at a shallow angle and
+  // break the crests into short ones instead of crossing into a grid of cells.
+  constexpr float c = 0.89f, s = 0.454f, rc = 0.681f, rs = 0.732f;
+  const float swell = py * c - px * s, ripple = py * rc - px * rs;
+  return {ripple * 8 / waves.ripple + 8.0f * noise(0), swell * 32 / waves.swell + 12.0f * noise(7)};
 }
 
 }  // namespace content

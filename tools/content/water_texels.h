@@ -1,9 +1,10 @@
 #pragma once
 // Texel coordinates on the animated water texture, shared by the canals, the lagoon and the
 // pond. The texture's waves repeat every 8 texels along u and every 32 along v; mapped
-// straight they cross into a regular checkerboard. Here u and v are turned off the world's
-// axes and bent by a slow warp, so the crossing waves curve into ripples that never line up
-// with a quay or repeat across the picture.
+// straight, or turned with u and v square to each other, they cross into a lattice of
+// cells that repeats across the picture. Here both run nearly the same way, turned off the
+// world's axes, and the surface is bent under them, so the water shows curving, short-crested
+// swell of varying spacing that never lines up with a quay.
 #include <array>
 #include <cstdint>
 

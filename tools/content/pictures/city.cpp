@@ -20,7 +20,7 @@ PaletteColors cityPalette() {
   addRamp(p, {rgb(20, 20, 20)}, 1);
   // Dusk water: near-black troughs through deep blue to slate-blue crests, fitted below, once
   // the palette is complete, to one entry for each of the water's blues (0, 0, 8i).
-  addRamp(p, {rgb(2, 3, 8), rgb(5, 11, 52), rgb(13, 29, 100), rgb(28, 52, 132), rgb(46, 80, 160)}, kCityWater.size);
+  addRamp(p, {rgb(3, 3, 10), rgb(9, 10, 50), rgb(22, 24, 96), rgb(44, 44, 134), rgb(78, 66, 160)}, kCityWater.size);
   addRamp(p, {rgb(14, 8, 38), rgb(40, 30, 96), rgb(120, 50, 126), rgb(186, 95, 99), rgb(252, 140, 72), rgb(255, 206, 128)},
           kCitySky.size);
   addRamp(p, {rgb(10, 6, 3), rgb(96, 42, 0), rgb(232, 144, 36), rgb(255, 222, 124), rgb(255, 250, 222)}, kCityGlow.size);
