@@ -155,8 +155,7 @@ TEST_F(CityLagoon, TheNearWaterRepeatsNoPatternAtAnySize) {
         for (const float t : {3.0f, 4.0f, 5.0f}) {
             const WaveView v = view(t, s.width, s.height, s.aspect);
             const double peak = repeatPeak(v, s.width / 10, s.height * 3 / 4, s.width * 9 / 10, s.height);
-            std::printf("%dx%d t=%.1f peak %.3f\n", s.width, s.height, t, peak);
-            EXPECT_LT(peak, 0.4) << s.width << "x" << s.height << " at " << t << " s";
+            EXPECT_LT(peak, 0.36) << s.width << "x" << s.height << " at " << t << " s";
         }
 }
 

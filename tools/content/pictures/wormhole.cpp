@@ -50,28 +50,27 @@ constexpr float twoPi = 6.2831853f;
 
 // The plasmas: every quad of the tube shows one whole 64 x 64 tile, split along its diagonal into
 // two affinely mapped triangles. They are sums of waves of one and two periods per tile, so
-// the tile is seamless, no feature is small enough to break visibly where the two triangles
-// meet, and where far quads shrink to a few pixels the tile shrinks with them instead of
-// aliasing into noise. The waves run around the tube (u) and along it (v), bent by each other,
-// never straight across the diagonal.
+// the tile is seamless and no feature is small enough to break visibly where the two triangles
+// meet. Down the tube a tile keeps some thirty pixels round the ring but only a pixel or two
+// along it, so nearly all of a tile's change runs round the tube (u): streaks along the tube
+// that shrink with the rings instead of aliasing into spokes and moire. What changes along it
+// (v) is one helical wave per tile, winding the streaks round the tube, and small bends.
 
-// Swirling blue-violet plasma: bands that wind round the tube and drift along it. Along the tube
-// every wave runs once per tile: at a distance the rings of quads are only a pixel or two deep,
-// and waves of two periods there broke into moire.
+// Swirling blue-violet plasma: streaks along the tube, twisted by a helical band.
 std::pair<int, float> plasmaCool(float u, float v) {
   float x = u / 64.0f * twoPi, y = v / 64.0f * twoPi;
-  float swirl = std::sin(x + 1.3f * std::sin(y)) + 0.7f * std::sin(y + 0.9f * std::sin(x) + 0.6f) +
-                0.45f * std::sin(x - y + 1.1f);
-  float t = 0.5f + 0.22f * swirl;
+  float swirl = std::sin(x + 0.35f * std::sin(y)) + 0.45f * std::sin(x + y + 0.6f) + 0.4f * std::sin(2.0f * x + 1.1f);
+  float t = 0.5f + 0.27f * swirl;
   return {plasmaBlue, 0.12f + 0.8f * t * t * (3.0f - 2.0f * t)};
 }
 
-// Hot magenta-orange energy: broad tongues along the tube with a bright crest between them.
+// Hot magenta-orange energy: broad tongues that wind along the tube with a bright crest between
+// them, broad enough round the tube to keep a few pixels far down it.
 std::pair<int, float> plasmaHotTexture(float u, float v) {
   float x = u / 64.0f * twoPi, y = v / 64.0f * twoPi;
-  float flow = std::sin(y + 1.6f * std::sin(x)) + 0.6f * std::sin(2.0f * x + std::sin(y) + 0.5f);
-  float crest = 1.0f - std::fabs(flow) / 1.6f;
-  return {plasmaHot, 0.12f + 0.83f * clamp01(crest)};
+  float flow = std::sin(x + 0.35f * std::sin(y)) + 0.6f * std::sin(x + y + 0.8f + 0.4f * std::sin(x));
+  float crest = std::exp(-(flow / 0.6f) * (flow / 0.6f));
+  return {plasmaHot, 0.12f + 0.83f * clamp01(0.45f + 0.22f * flow + 0.35f * crest)};
 }
 
 // The corridor: a side of the square is three quads of 32 x 32 texels (u 0..96, the middle
