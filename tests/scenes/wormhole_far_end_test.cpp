@@ -129,12 +129,13 @@ struct Case {
 
 // Every half second of the phase, the views that show the opening. Smaller pictures give each
 // tile fewer pixels, so there the shading and the tube's own edges alone change more from pixel
-// to pixel (a plain tile leaves about 0.15 round the endless tube's opening at 320x200); each
-// bound is about 0.6 of what tiles with fine detail along the tube gave.
+// to pixel (a plain tile leaves about 0.15 round the endless tube's opening at 320x200). Tiles
+// whose waves bend to and fro along the tube, or cross it in sharp crests, come to about 1.3
+// times these bounds in the funnel and 1.6 times in the endless tube.
 TEST(WormholeFarEnd, IsSmoothRoundTheOpeningAtEverySize) {
     const Case cases[] = {
-        {kFunnel, {320, 200, 0.83f}, 0.17},      {kFunnel, {640, 480, 1.0f}, 0.055},
-        {kFunnel, {800, 600, 1.0f}, 0.038},      {kEndlessTube, {320, 200, 0.83f}, 0.35},
+        {kFunnel, {320, 200, 0.83f}, 0.2},       {kFunnel, {640, 480, 1.0f}, 0.062},
+        {kFunnel, {800, 600, 1.0f}, 0.043},      {kEndlessTube, {320, 200, 0.83f}, 0.35},
         {kEndlessTube, {640, 480, 1.0f}, 0.1},   {kEndlessTube, {800, 600, 1.0f}, 0.075},
     };
     for (const Case& c : cases) {

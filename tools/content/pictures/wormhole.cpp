@@ -59,7 +59,7 @@ constexpr float twoPi = 6.2831853f;
 // Swirling blue-violet plasma: streaks along the tube, twisted by a helical band.
 std::pair<int, float> plasmaCool(float u, float v) {
   float x = u / 64.0f * twoPi, y = v / 64.0f * twoPi;
-  float swirl = std::sin(x + 0.35f * std::sin(y)) + 0.45f * std::sin(x + y + 0.6f) + 0.4f * std::sin(2.0f * x + 1.1f);
+  float swirl = 0.75f * std::sin(x + 0.35f * std::sin(y)) + 0.6f * std::sin(x + y + 0.6f) + 0.4f * std::sin(2.0f * x + 1.1f);
   float t = 0.5f + 0.27f * swirl;
   return {plasmaBlue, 0.12f + 0.8f * t * t * (3.0f - 2.0f * t)};
 }
