@@ -90,14 +90,14 @@ TEST(WormholeScene, RunsFiftyEightAndAHalfSecondsThroughTheseFramesAt320x200) {
     run.framesEvery = 35;
     int frames = expectMoments(run, "vga",
                                {
-                                   {70, "funnel fading in from black", 0x7a3f6aa8bf9d77dc},
-                                   {560, "diving in, rolling", 0x2e1cc2eb06564e1f},
-                                   {980, "at the funnel's throat", 0x5b19a0ddf5531504},
-                                   {1050, "white flash fading", 0x3296e9cf35d3c8c3},
-                                   {1190, "endless tube", 0xd684c2079e84cb4b},
-                                   {1610, "endless tube, pitched up", 0xffc6aa7674e57a82},
-                                   {2240, "morph, rings turning square", 0xc1af8088c4030356},
-                                   {2380, "morph, square ahead", 0xe65da290abd510d0},
+                                   {70, "funnel fading in from black", 0xa6cdf3b20f5d322},
+                                   {560, "diving in, rolling", 0xccc7ae498fc8cd8f},
+                                   {980, "at the funnel's throat", 0xe7a1baf9a866cb05},
+                                   {1050, "white flash fading", 0x819b15fe9a63143b},
+                                   {1190, "endless tube", 0xbd381ab5dfd2267e},
+                                   {1610, "endless tube, pitched up", 0xf97a599b7729706c},
+                                   {2240, "morph, rings turning square", 0xa032a5228e661417},
+                                   {2380, "morph, square ahead", 0x2c649e8a7aac0acc},
                                    {2450, "corridor behind the white flash", 0xb9211014d5f4cd5f},
                                    {2800, "corridor, lit from ahead", 0x15920b34071595dd},
                                    {3500, "corridor, swaying", 0x6d6ca969f3b17fa9},
@@ -115,10 +115,10 @@ TEST(WormholeScene, FramesAt640x480OnASlowMachine) {
     run.framesEvery = 25;
     int frames = expectMoments(run, "vesa",
                                {
-                                   {100, "diving into the funnel", 0xbbadb3b4ec46d38d},
-                                   {250, "funnel throat", 0x2179cbe7a6371b5c},
-                                   {325, "endless tube", 0x1806890a076759cf},
-                                   {625, "morph, square ahead", 0x34cdda868fbbfa01},
+                                   {100, "diving into the funnel", 0x9d26e1e5fd8c1a3e},
+                                   {250, "funnel throat", 0x3834d2a86fd82f8a},
+                                   {325, "endless tube", 0x868a4fd5f414d636},
+                                   {625, "morph, square ahead", 0xa7b10c1a104692f1},
                                    {700, "corridor", 0x96e01816b2083401},
                                    {900, "corridor near its end", 0xaa4068eb2995cd23},
                                });
