@@ -176,4 +176,22 @@ TEST(RepeatedBars, CountsBarsThatBringNothingNew) {
   EXPECT_EQ(repeatedBars(m, 0, 64, {0}), 3);
 }
 
+// One held tone, panned.
+s3m::Module panned(uint8_t pan) {
+  s3m::Module m = twoVoices();
+  m.channelPan = {pan, pan};
+  return m;
+}
+
+TEST(StereoWidth, ReadsTheSideAgainstTheMid) {
+  // All in one speaker: side and mid carry the same energy.
+  EXPECT_NEAR(sideOverMidDb(s3m::writeS3M(panned(0)), kRate, 0, 0.5), 0, 0.1);
+  // Next to the middle: hardly any side.
+  EXPECT_LT(sideOverMidDb(s3m::writeS3M(panned(8)), kRate, 0, 0.5), -20);
+  // Two voices from either side: between the two.
+  const double spread = sideOverMidDb(s3m::writeS3M(twoVoices()), kRate, 0, 0.5);
+  EXPECT_GT(spread, -20);
+  EXPECT_LT(spread, -1);
+}
+
 }  // namespace

@@ -300,6 +300,20 @@ int repeatedBars(const s3m::Module& m, int firstOrder, int rows, const std::vect
   return longest;
 }
 
+double sideOverMidDb(const std::vector<uint8_t>& bytes, int rate, double from, double to) {
+  openmpt::module mod(bytes);
+  mod.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 2);
+  mod.set_position_seconds(from);
+  std::vector<float> left(static_cast<size_t>((to - from) * rate)), right(left.size());
+  const size_t got = mod.read(rate, left.size(), left.data(), right.data());
+  double side = 0, mid = 0;
+  for (size_t i = 0; i < got; ++i) {
+    side += (left[i] - right[i]) * (left[i] - right[i]);
+    mid += (left[i] + right[i]) * (left[i] + right[i]);
+  }
+  return mid > 0 ? 10 * std::log10(std::max(side, 1e-30) / mid) : -200;
+}
+
 s3m::Module soloChannel(const s3m::Module& module, int channel) {
   s3m::Module solo = module;
   for (s3m::Pattern& p : solo.patterns)

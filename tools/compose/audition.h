@@ -75,6 +75,11 @@ std::vector<Click> clicks(const Rendering& r, double from, double to);
 // bars before it. Rows count from the start of the order `firstOrder`.
 int repeatedBars(const s3m::Module& module, int firstOrder, int rows, const std::vector<int>& channels);
 
+// Width for a stereo player of the file (the demo itself mixes mono): the side's energy over
+// the mid's, dB, of libopenmpt's stereo rendering between two times. Panning by amplitude never
+// cancels in mono, so this is all the stereo picture there is to measure.
+double sideOverMidDb(const std::vector<uint8_t>& bytes, int rate, double from, double to);
+
 // The module with only one channel's notes left, and every channel's speed, tempo, global
 // volume and jump commands, so that it plays that channel alone in the module's own time.
 s3m::Module soloChannel(const s3m::Module& module, int channel);

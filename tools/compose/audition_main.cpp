@@ -61,6 +61,7 @@ void report(const std::string& dir, const char* name, const Score& score) {
                 p.start, p.end, p.name.c_str(), l.peakDb, l.rmsDb, l.longestQuiet, loudnessLufs(r, p.start, p.end),
                 truePeakDb(r, p.start, p.end), measure(r, p.start - 0.05, p.start).rmsDb,
                 measure(r, p.start, p.start + 0.05).rmsDb);
+    std::printf("    stereo width (side over mid) %.1f dB\n", sideOverMidDb(s3m::writeS3M(module), kRate, p.start, p.end));
     std::printf("    crest %.1f dB, centroid %.0f Hz, 200-500 Hz %.1f%%, 2-6 kHz %.1f%%, above 4 kHz %.1f%%, "
                 "above %.2f kHz %.3f%%, DC %.4f, %zu clipped\n",
                 b.crestDb, b.centroidHz, 100 * b.lowMidShare, 100 * b.presenceShare, 100 * b.highShare, kNyquist / 1000,
