@@ -240,9 +240,9 @@ void addCity(ContentSet& set) {
       {"quay", "gouraud", "cquay.raw", "city.cmp"},
       {"bridge", "gouraud", "cbridge.raw", "city.cmp"},
       solid("grass", "gouraud", kCityGreen),
-      solid("tree", "gouraud", kCityGreen),
-      solid("trunk", "flat", kCityBrick),
-      solid("lamp", "none", kCityGlow),
+      solid("tree", "gouraud", kCityGreen, false, 4),  // in the dusk, below the lawns' green
+      solid("trunk", "flat", kCityPlaster, false, 16),  // grey-brown bark
+      solid("lamp", "none", kCityGlow, false, 5),  // a warm lantern rather than a white box
       solid("post", "flat", kCityAsphalt),
       solid("car_body", "gouraud", kCityRed),
       solid("car_glass", "flat", kCityGlass, false, 13),
