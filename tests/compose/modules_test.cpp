@@ -320,11 +320,12 @@ TEST(Modules, TonalVoicesDoNotAliasAtTheirHighestNotes) {
   }
 }
 
-// No section is harsh or muddy against the balance of mastered music, which keeps about a
-// twentieth of its energy in 2-6 kHz and a tenth to a fifth in 200-500 Hz: a pad or lead whose
-// harmonics barely fall off piles up in the first, chords and bass crowding each other in the
-// second.
-TEST(Modules, SectionsAreNeitherHarshNorMuddy) {
+// No section is harsh, muddy or dull against the balance of mastered music, which keeps about
+// a twentieth of its energy in 2-6 kHz, a tenth to a fifth in 200-500 Hz, and its 8 kHz octave
+// 15-20 dB under its loudest: a pad or lead whose harmonics barely fall off piles up in the
+// first, chords and bass crowding each other in the second, and a stretch of pads and keys
+// with nothing on top goes dull.
+TEST(Modules, SectionsAreNeitherHarshMuddyNorDull) {
   for (const Piece& p : pieces()) {
     const Rendering& r = rendering(p);
     const Score score = p.compose();
@@ -332,6 +333,7 @@ TEST(Modules, SectionsAreNeitherHarshNorMuddy) {
       const Balance b = balance(r, s.start, s.end);
       EXPECT_LT(b.presenceShare, 0.12) << p.name << " " << s.name << ": harsh";
       EXPECT_LT(b.lowMidShare, 0.25) << p.name << " " << s.name << ": muddy";
+      EXPECT_GT(b.octaveDb[8], -24.0) << p.name << " " << s.name << ": dull";
     }
   }
 }

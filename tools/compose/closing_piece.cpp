@@ -61,6 +61,7 @@ Score composeClosing() {
   arpeggio(s, intro, 32, turn, kArp, k.keys, 60, "0.1.2.1.3.1.2.1.", 28);
   echo(s, intro, 32, kArp, kArpEcho, 3, 0.35);
   steps(s, intro + 28, 4, kSnare, k.snare, 60, "3456", 30);
+  riseInto(s, k, greetings, s.find("hall").rowSeconds(), 26);
 
   // Greetings: the theme over a warm mid-tempo beat, then its second half with bells.
   for (int first : {greetings, greetings2}) {
@@ -95,8 +96,10 @@ Score composeClosing() {
     arpeggio(s, first, 16, c, kArp, k.keys, 60, "0...1...2...3...", 26);
   }
   for (int ch : {kKick, kSnare, kHat, kBell}) s.cut(picture, ch);
+  crash(s, k, picture, 18);
   sing(s, picture, k.flute, "D5 . . . . . . . C5 . . . Bb4 . . . C5 . . . . . . . . . . . . . . -", 34);
   volumeSlide(s, picture2, 15, kLead, -1);
+  riseInto(s, k, picture2 + 15, s.find("closing picture 2").rowSeconds(), 16);
   crash(s, k, picture2 + 15, 20);
 
   // Credits: reflective, slower; keys and bells carry the theme, the beat comes back gently
@@ -115,6 +118,9 @@ Score composeClosing() {
       vary(s, k, first, 128, k.softKick, 30);
     }
   }
+  // Without a beat the first round has no air on top: soft cymbal swells breathe into every
+  // other bar of the theme.
+  for (int r = 32; r <= 128; r += 32) riseInto(s, k, credits + r, s.find("credits").rowSeconds(), 24);
   playPhrase(s, credits, kBell, k.bell, melody(kThemeA + kThemeB), 28);
   echo(s, credits, 128, kBell, kCounter, 6, 0.45);
   sing(s, credits2, k.flute, kThemeA + kThemeB, 32);
@@ -130,6 +136,7 @@ Score composeClosing() {
        "D5 . . . . . . . C5 . . . Bb4 . . . C5 . . . . . . . G4 . . . . . . . "
        "A4 . . . . . . . . . . . -", 30);
   playPhrase(s, coda + 32, kBell, k.bell, melody("F5 . . . . . . . C6 . . . . . . ."), 22);
+  for (int r : {16, 32}) riseInto(s, k, coda + r, s.find("coda").rowSeconds(), 20);
   // The last chord dies away and everything is silent for the demo's last second.
   for (int ch : {kPadA, kPadB, kPadC, kBass, kLead, kLeadEcho, kArp, kArpEcho})
     fade(s, coda + 28, 14, ch, 30, 0);

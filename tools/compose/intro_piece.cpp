@@ -62,6 +62,8 @@ Score composeIntro() {
       "- - - - D6 . . . . . . . . . . . - - - - A5 . . . . . . . . . . . "
       "- - - - F5 . . . . . . . C6 . . . - - - - E5 . . . . . . . . . . ."), 26);
   echo(s, dawn, 64, kBell, kCounter, 6, 0.5);
+  // Faint cymbal swells into the second half of the dawn and into the flood: air over the pads.
+  for (int r : {32, 64}) riseInto(s, k, dawn + r, s.find("dawn").rowSeconds(), 22);
 
   // Swell: the glow floods the logo; everything climbs into the fade.
   const Progression lift("Bb C", 16);
@@ -75,6 +77,7 @@ Score composeIntro() {
   s.play(swell, kNoise, 48, k.noise, 4);
   for (int r = 0; r < 32; ++r) s.effect(swell + r, kNoise, 'F', 6);
   fade(s, swell, 32, kNoise, 4, 26);
+  riseInto(s, k, swell + 16, s.find("swell").rowSeconds(), 26);
   riseInto(s, k, stars, s.find("swell").rowSeconds(), 40);
 
   // Stars: black, then the star field; a held chord and twinkling bells, no pulse.
