@@ -1,7 +1,7 @@
 // audition OUTDIR: renders the three pieces as the demo plays them (mono, 44100 Hz), writes
 // modN.wav and prints per section what a listener would check: level, loudness, true peak,
-// spectral balance, crest, each channel's share of the mix and how long the drums repeat one
-// bar unchanged.
+// spectral balance (mud, harshness, aliasing), crest, stereo width, each channel's share of the
+// mix, clicks in the smooth voices and how long drums, arrangement and melodies loop unchanged.
 #include "audition.h"
 #include "kit.h"
 #include "pieces.h"
