@@ -24,13 +24,17 @@ constexpr int keyBits = 16;
 // a band whose cost was misjudged.
 constexpr int kBandsPerThread = 2;
 
-// Kept between frames so that a frame allocates nothing once the largest world has been seen.
-struct DepthScratch {
+// A band's own, kept between frames so that a frame allocates nothing once the largest world has
+// been seen.
+struct BandScratch {
     std::vector<DepthEntry> entries;
     std::vector<DepthEntry> spare;
-    std::vector<int> cut;               // the bands' first rows
-    std::vector<RowCoverage> coverage;  // one per band
-    std::vector<std::vector<DepthEntry>> bandFaces;  // per band, nearest first
+    RowCoverage coverage;
+};
+
+struct DepthScratch {
+    std::vector<int> cut;  // the bands' first rows
+    std::vector<BandScratch> bands;
 };
 
 DepthScratch& scratch() {
@@ -72,15 +76,9 @@ struct DepthRange {
     }
 };
 
-struct KeyScale {
-    bool same;  // every depth the same: all keys 0
-    float min;
-    float scale;
-
-    explicit KeyScale(const DepthRange& range)
-        : same(range.max == range.min), min(range.min), scale(keyRange / (range.max - range.min)) {}
-    int32_t operator()(float depth) const { return same ? 0 : truncToFixedRange((depth - min) * scale); }
-};
+DepthKey keyOf(const DepthRange& range) {
+    return {range.max == range.min, range.min, keyRange / (range.max - range.min)};
+}
 
 // Moves `from` into `to` by descending digit at `shift`, equal digits in their order; counts[d]
 // entries have digit d.
@@ -96,10 +94,12 @@ void scatterByDigit(const DepthEntry* from, DepthEntry* to, int count, int shift
 
 }  // namespace
 
+int32_t DepthKey::operator()(float depth) const { return same ? 0 : truncToFixedRange((depth - min) * scale); }
+
 void quantizeDepths(DepthEntry* entries, int count) {
     DepthRange range(entries[0].depth);
     for (int i = 1; i < count; ++i) range.add(entries[i].depth);
-    const KeyScale key(range);
+    const DepthKey key = keyOf(range);
     for (int i = 0; i < count; ++i) entries[i].key = key(entries[i].depth);
 }
 
@@ -117,39 +117,56 @@ DepthEntry* sortByKey(DepthEntry* entries, DepthEntry* spare, int count) {
     return from;
 }
 
-const DepthEntry* sortBatches(const FaceBatch* batches, int count, std::vector<DepthEntry>& entries,
-                              std::vector<DepthEntry>& spare) {
-    size_t total = 0;
-    for (int b = 0; b < count; ++b) total += batches[b].entries.size();
-    entries.resize(total);
-    if (total == 0) return entries.data();
-    if (spare.size() < total) spare.resize(total);
+DepthKey depthKeyOf(const FaceBatch* batches, int count) {
     int first = 0;
     while (batches[first].entries.empty()) ++first;
     DepthRange range(batches[first].entries[0].depth);
     for (int b = first; b < count; ++b) {
         for (const DepthEntry& e : batches[b].entries) range.add(e.depth);
     }
+    return keyOf(range);
+}
+
+const DepthEntry* sortBand(const FaceBatch* batches, int count, const DepthKey& key, int firstRow, int endRow,
+                           std::vector<DepthEntry>& entries, std::vector<DepthEntry>& spare) {
+    entries.clear();
     // Keys and both passes' digit counts in one go over the batches.
-    const KeyScale key(range);
     DigitCounts low{}, high{};
-    DepthEntry* out = entries.data();
-    for (int b = first; b < count; ++b) {
-        for (DepthEntry e : batches[b].entries) {
+    auto take = [&](const DepthEntry* from, const DepthEntry* to) {
+        for (; from != to; ++from) {
+            DepthEntry e = *from;
+            if (!e.fill || e.box.bottom < firstRow || e.box.top >= endRow) continue;
             e.key = key(e.depth);
             ++low[size_t(e.key & (digits - 1))];
             ++high[size_t((e.key >> digitBits) & (digits - 1))];
-            *out++ = e;
+            entries.push_back(e);
+        }
+    };
+    for (int b = 0; b < count; ++b) {
+        const FaceBatch& batch = batches[b];
+        const DepthEntry* first = batch.entries.data();
+        const DepthEntry* end = first + batch.entries.size();
+        if (batch.runs.empty()) {
+            take(first, end);
+            continue;
+        }
+        for (size_t r = 0; r < batch.runs.size(); ++r) {
+            if (batch.runs[r].bottom < firstRow || batch.runs[r].top >= endRow) continue;
+            const DepthEntry* from = first + r * FaceBatch::kRun;
+            take(from, std::min(end, from + FaceBatch::kRun));
         }
     }
-    scatterByDigit(entries.data(), spare.data(), int(total), 0, low);
-    scatterByDigit(spare.data(), entries.data(), int(total), digitBits, high);
+    const int total = int(entries.size());
+    if (spare.size() < entries.size()) spare.resize(entries.size());
+    scatterByDigit(entries.data(), spare.data(), total, 0, low);
+    scatterByDigit(spare.data(), entries.data(), total, digitBits, high);
     return entries.data();
 }
 
 void gatherFaces(const Mesh& mesh, FaceBatch& batch) {
     batch.entries.clear();
     batch.fills.clear();
+    batch.runs.clear();
     if (!mesh.inView) return;
     for (int i = 0; i < mesh.faceCount; ++i) {
         const Face& face = mesh.faces[i];
@@ -165,27 +182,37 @@ void gatherFaces(const Mesh& mesh, FaceBatch& batch) {
     // The fills no longer move.
     for (size_t i = 0; i < batch.entries.size(); ++i) {
         if (batch.fills[i].fill) batch.entries[i].fill = &batch.fills[i];
+        const FaceBox& box = batch.entries[i].box;
+        if (i % FaceBatch::kRun == 0) {
+            batch.runs.push_back({box.top, box.bottom});
+        } else {
+            batch.runs.back().top = std::min(batch.runs.back().top, box.top);
+            batch.runs.back().bottom = std::max(batch.runs.back().bottom, box.bottom);
+        }
     }
 }
 
 void drawFaces(Camera& camera, const FaceBatch* batches, int count) {
+    int faces = 0;
+    for (int b = 0; b < count; ++b) faces += int(batches[b].entries.size());
+    if (faces == 0) return;
     DepthScratch& buffers = scratch();
-    const DepthEntry* sorted = sortBatches(batches, count, buffers.entries, buffers.spare);
-    const int total = static_cast<int>(buffers.entries.size());
-    if (total == 0) return;
+    const DepthKey key = depthKeyOf(batches, count);
     // Near to far, each face filling only what nearer ones left open: the pixels the far-to-near
-    // order gives, without drawing what it would paint over. Bands of rows fill side by side.
+    // order gives, without drawing what it would paint over. Bands of rows sort and fill side by side.
     const int bands = poolThreads() * kBandsPerThread;
-    cutRows(sorted, total, camera.width, camera.height, bands, buffers.cut);
-    listBandFaces(sorted, total, buffers.cut, buffers.bandFaces);
-    if (buffers.coverage.size() < size_t(bands)) buffers.coverage.resize(size_t(bands));
+    cutRows(batches, count, camera.width, camera.height, bands, buffers.cut);
+    if (buffers.bands.size() < size_t(bands)) buffers.bands.resize(size_t(bands));
     runJobs(bands, [&](int band) {
-        RowCoverage& coverage = buffers.coverage[size_t(band)];
-        coverage.reset(camera.width, buffers.cut[size_t(band)], buffers.cut[size_t(band) + 1]);
-        for (const DepthEntry& e : buffers.bandFaces[size_t(band)]) {
-            if (coverage.allFull()) break;
-            if (coverage.covers(e.box.top, e.box.bottom, e.box.left, e.box.right)) continue;  // hidden in this band
-            e.fill->fill(e.fill->face, camera, &coverage);
+        BandScratch& own = buffers.bands[size_t(band)];
+        const int firstRow = buffers.cut[size_t(band)], endRow = buffers.cut[size_t(band) + 1];
+        if (firstRow == endRow) return;
+        const DepthEntry* sorted = sortBand(batches, count, key, firstRow, endRow, own.entries, own.spare);
+        own.coverage.reset(camera.width, firstRow, endRow);
+        for (int i = int(own.entries.size()) - 1; i >= 0 && !own.coverage.allFull(); --i) {
+            const DepthEntry& e = sorted[i];
+            if (own.coverage.covers(e.box.top, e.box.bottom, e.box.left, e.box.right)) continue;  // hidden in this band
+            e.fill->fill(e.fill->face, camera, &own.coverage);
         }
     });
 }

@@ -36,9 +36,20 @@ struct DepthEntry {
 
 // One mesh's faces that survived projection, in array order, gathered while its data is at hand
 // (right after its projection, on whichever thread did that).
+// Rows within which some faces' boxes lie.
+struct RowSpan {
+    int top;
+    int bottom;
+};
+
 struct FaceBatch {
+    static constexpr int kRun = 32;
     std::vector<DepthEntry> entries;  // their fills point into `fills`
     std::vector<FaceFill> fills;
+    // Per run of kRun entries (the last may be shorter), the rows their boxes lie within, so that
+    // a band passes over runs of faces elsewhere on the screen (a mesh's neighbouring faces tend to
+    // lie near each other). None: every band looks at every entry.
+    std::vector<RowSpan> runs;
 };
 
 // Replaces batch's contents with the mesh's visible faces (none when the mesh is not in view).
@@ -47,7 +58,7 @@ void gatherFaces(const Mesh& mesh, FaceBatch& batch);
 // Takes the batches' faces in the order given (meshes in list order), sorts them by descending
 // key, equal keys in that order, and fills each with the filler its material selects. The
 // picture is that of filling them in that order; they are filled in the reverse one, each only
-// where no nearer face has drawn.
+// where no nearer face has drawn, band of rows by band, each band sorting only its own faces.
 void drawFaces(Camera& camera, const FaceBatch* batches, int count);
 
 // key = (depth - min) * 65535 / (max - min), truncated; all 0 when every depth is the same.
@@ -59,7 +70,18 @@ void quantizeDepths(DepthEntry* entries, int count);
 // result (after the two passes: entries).
 DepthEntry* sortByKey(DepthEntry* entries, DepthEntry* spare, int count);
 
-// The batches' entries in collection order, keyed by quantizeDepths and ordered by sortByKey, in
-// fewer passes: into `entries` (resized to their number; spare is scratch). Returns entries' data.
-const DepthEntry* sortBatches(const FaceBatch* batches, int count, std::vector<DepthEntry>& entries,
-                              std::vector<DepthEntry>& spare);
+// The key quantizeDepths gives a depth, for the range of every entry of the batches (at least one).
+struct DepthKey {
+    bool same;  // every depth the same: all keys 0
+    float min;
+    float scale;
+    int32_t operator()(float depth) const;
+};
+DepthKey depthKeyOf(const FaceBatch* batches, int count);
+
+// The batches' entries with a fill whose box's rows meet rows firstRow..endRow - 1, in collection
+// order, keyed by `key` and ordered by sortByKey (in fewer passes): into `entries` (resized to
+// their number; spare is scratch). As the sort is stable, these are the band's faces in the order
+// of the whole frame's. Returns entries' data.
+const DepthEntry* sortBand(const FaceBatch* batches, int count, const DepthKey& key, int firstRow, int endRow,
+                           std::vector<DepthEntry>& entries, std::vector<DepthEntry>& spare);

@@ -16,23 +16,26 @@ constexpr int64_t kRow = 1;
 
 }  // namespace
 
-void cutRows(const DepthEntry* faces, int count, int width, int height, int bands, std::vector<int>& cut) {
+void cutRows(const FaceBatch* batches, int count, int width, int height, int bands, std::vector<int>& cut) {
     // Per row: the set-ups starting there, and the changes in the number of boxes covering it and
     // in their widths.
     static std::vector<int64_t> setUps, boxes, widths;  // kept between frames; one caller at a time
     setUps.assign(size_t(height) + 1, 0);
     boxes.assign(size_t(height) + 1, 0);
     widths.assign(size_t(height) + 1, 0);
-    for (int i = 0; i < count; ++i) {
-        if (!faces[i].fill) continue;
-        const int top = std::max(faces[i].box.top, 0), bottom = std::min(faces[i].box.bottom, height - 1);
-        if (top > bottom) continue;
-        setUps[size_t(top)] += kFaceSetUp;
-        boxes[size_t(top)] += kFaceRow;
-        boxes[size_t(bottom) + 1] -= kFaceRow;
-        const int64_t boxWidth = std::max(0, std::min(faces[i].box.right, width - 1) - std::max(faces[i].box.left, 0) + 1);
-        widths[size_t(top)] += boxWidth;
-        widths[size_t(bottom) + 1] -= boxWidth;
+    for (int b = 0; b < count; ++b) {
+        for (const DepthEntry& face : batches[b].entries) {
+            if (!face.fill) continue;
+            const int top = std::max(face.box.top, 0), bottom = std::min(face.box.bottom, height - 1);
+            if (top > bottom) continue;
+            setUps[size_t(top)] += kFaceSetUp;
+            boxes[size_t(top)] += kFaceRow;
+            boxes[size_t(bottom) + 1] -= kFaceRow;
+            const int64_t boxWidth =
+                std::max(0, std::min(face.box.right, width - 1) - std::max(face.box.left, 0) + 1);
+            widths[size_t(top)] += boxWidth;
+            widths[size_t(bottom) + 1] -= boxWidth;
+        }
     }
     int64_t total = 0, covering = 0, covered = 0;
     for (int y = 0; y < height; ++y) {
@@ -50,24 +53,5 @@ void cutRows(const DepthEntry* faces, int count, int width, int height, int band
         sum += setUps[size_t(y)];
         // Row y closes every band whose share of the total the rows so far have reached.
         while (b < bands && sum * bands >= total * b) cut[size_t(b++)] = y + 1;
-    }
-}
-
-void listBandFaces(const DepthEntry* faces, int count, const std::vector<int>& cut,
-                   std::vector<std::vector<DepthEntry>>& lists) {
-    const int bands = int(cut.size()) - 1, height = cut.back();
-    static std::vector<int> bandOf;  // per row; kept between frames, one caller at a time
-    bandOf.resize(size_t(height));
-    for (int b = 0; b < bands; ++b) std::fill(bandOf.begin() + cut[size_t(b)], bandOf.begin() + cut[size_t(b) + 1], b);
-    lists.resize(size_t(bands));
-    for (std::vector<DepthEntry>& list : lists) list.clear();
-    for (int i = count - 1; i >= 0; --i) {
-        const DepthEntry& face = faces[i];
-        if (!face.fill) continue;
-        const int top = std::max(face.box.top, 0), bottom = std::min(face.box.bottom, height - 1);
-        if (top > bottom) continue;
-        for (int b = bandOf[size_t(top)]; b <= bandOf[size_t(bottom)]; ++b) {
-            if (cut[size_t(b)] < cut[size_t(b) + 1]) lists[size_t(b)].push_back(face);
-        }
     }
 }

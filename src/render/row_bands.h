@@ -10,11 +10,7 @@
 // Rows 0..height - 1 cut into `bands` runs, band b from row cut[b] to cut[b + 1] - 1 (cut has
 // bands + 1 entries, cut[0] = 0, cut[bands] = height; a band may be empty). Each row costs a walk,
 // the pixels its faces' boxes cover (at most its width: a pixel is drawn once), and per face drawn
-// a set-up at its first row on screen and a span on every row its box covers.
-void cutRows(const DepthEntry* faces, int count, int width, int height, int bands, std::vector<int>& cut);
+// a set-up at its first row on screen and a span on every row its box covers. The faces are the
+// batches' entries that have a fill.
+void cutRows(const FaceBatch* batches, int count, int width, int height, int bands, std::vector<int>& cut);
 
-// The faces (sorted far to near) each band fills, so that a band visits only its own: lists[b]
-// holds, nearest first, every face with a fill whose box's rows meet band b's rows (cut as
-// cutRows gives it; rows outside 0..height - 1 meet none). lists keeps its memory.
-void listBandFaces(const DepthEntry* faces, int count, const std::vector<int>& cut,
-                   std::vector<std::vector<DepthEntry>>& lists);

@@ -40,9 +40,10 @@ TEST(DepthSort, DescendingKeysEqualKeysInCollectionOrder) {
     EXPECT_EQ(Entries({65537, 2, 0}).order(), (std::vector<int>{1, 0, 2}));
 }
 
-// Sorting the batches in one go gives the keys and the order of gathering them into one array,
-// quantizing and sorting it: random batches (some empty), depths with many ties, a frame of one depth.
-TEST(DepthSort, BatchesSortAsTheirConcatenation) {
+// A band's sort gives the keys and the order of gathering every batch into one array, quantizing
+// and sorting it, then keeping the entries with a fill whose rows meet the band's: random batches
+// (some empty), entries without a fill, depths with many ties, a frame of one depth, random bands.
+TEST(DepthSort, BandsSortAsTheirShareOfTheWholeFrame) {
     std::mt19937 random(5);
     auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     std::vector<FaceFill> tags(12 * 300);  // one per entry: the fills tell the entries apart
@@ -55,17 +56,36 @@ TEST(DepthSort, BatchesSortAsTheirConcatenation) {
         for (FaceBatch& batch : batches) {
             for (int i = within(0, 3) == 0 ? 0 : within(1, 300); i > 0; --i) {
                 const float depth = 1000.0f + float(within(0, spread)) * (within(0, 1) ? 1.0f : 0.37f);
-                batch.entries.push_back({&tags[tag++], depth, within(-5, 5), {within(0, 9), 0, 0, 0}});
+                const int top = int(batch.entries.size()) / 4 % 120 - 20 + within(0, 10);  // neighbours lie near each other
+                batch.entries.push_back(
+                    {within(0, 5) ? &tags[tag] : nullptr, depth, within(-5, 5), {top, top + within(0, 20), 0, 0}});
+                ++tag;
                 joined.push_back(batch.entries.back());
+                // Most batches know the rows of their runs of entries (as gathered ones do), the others none.
+                const int bottom = batch.entries.back().box.bottom;
+                if (batch.entries.size() % FaceBatch::kRun == 1) {
+                    batch.runs.push_back({top, bottom});
+                } else {
+                    batch.runs.back() = {std::min(batch.runs.back().top, top), std::max(batch.runs.back().bottom, bottom)};
+                }
             }
+            if (within(0, 3) == 0) batch.runs.clear();
         }
-        const DepthEntry* sorted = sortBatches(batches.data(), int(batches.size()), entries, spare);
-        ASSERT_EQ(entries.size(), joined.size());
         if (joined.empty()) continue;
+        const DepthKey key = depthKeyOf(batches.data(), int(batches.size()));
         quantizeDepths(joined.data(), int(joined.size()));
         std::vector<DepthEntry> joinedSpare(joined.size());
-        const DepthEntry* expected = sortByKey(joined.data(), joinedSpare.data(), int(joined.size()));
+        const DepthEntry* whole = sortByKey(joined.data(), joinedSpare.data(), int(joined.size()));
+        const int firstRow = within(0, 100), endRow = firstRow + within(1, 30);
+        std::vector<DepthEntry> expected;
         for (size_t i = 0; i < joined.size(); ++i) {
+            const DepthEntry& e = whole[i];
+            if (e.fill && std::max(e.box.top, firstRow) <= std::min(e.box.bottom, endRow - 1)) expected.push_back(e);
+        }
+        const DepthEntry* sorted =
+            sortBand(batches.data(), int(batches.size()), key, firstRow, endRow, entries, spare);
+        ASSERT_EQ(entries.size(), expected.size()) << trial;
+        for (size_t i = 0; i < expected.size(); ++i) {
             ASSERT_EQ(sorted[i].fill, expected[i].fill) << trial << " " << i;
             ASSERT_EQ(sorted[i].key, expected[i].key) << trial << " " << i;
             ASSERT_EQ(sorted[i].depth, expected[i].depth) << trial << " " << i;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -18,6 +17,13 @@ DepthEntry face(int top, int bottom, bool draws = true) {
 
 DepthEntry wideFace(int top, int bottom, int left, int right) { return {&drawn, 0.0f, 0, {top, bottom, left, right}}; }
 
+// The faces as one mesh's batch.
+void cutFaces(const std::vector<DepthEntry>& faces, int width, int height, int bands, std::vector<int>& cut) {
+    FaceBatch batch;
+    batch.entries = faces;
+    cutRows(&batch, 1, width, height, bands, cut);
+}
+
 TEST(RowBands, CutsRunInOrderOverEveryRow) {
     std::mt19937 random(22);
     auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -29,7 +35,7 @@ TEST(RowBands, CutsRunInOrderOverEveryRow) {
             faces.push_back(face(top, top + within(-2, 500), within(0, 3) != 0));
         }
         std::vector<int> cut;
-        cutRows(faces.data(), int(faces.size()), within(1, 900), height, bands, cut);
+        cutFaces(faces, within(1, 900), height, bands, cut);
         ASSERT_EQ(cut.size(), size_t(bands) + 1);
         EXPECT_EQ(cut.front(), 0);
         EXPECT_EQ(cut.back(), height);
@@ -52,7 +58,7 @@ TEST(RowBands, CutsCrowdWhereTheFacesAre) {
     for (int i = 0; i < 5000; ++i) faces.push_back(face(-50, -1));
     for (int i = 0; i < 5000; ++i) faces.push_back(face(600, 700));
     std::vector<int> cut;
-    cutRows(faces.data(), int(faces.size()), 800, 600, 8, cut);
+    cutFaces(faces, 800, 600, 8, cut);
     int within = 0;
     for (int b = 1; b < 8; ++b) within += cut[size_t(b)] > 100 && cut[size_t(b)] <= 110;
     EXPECT_GE(within, 5);
@@ -81,47 +87,10 @@ TEST(RowBands, PixelsCountWhereFacesDrawThemAndOnce) {
     };
     for (const Case& c : cases) {
         std::vector<int> cut;
-        cutRows(c.faces.data(), int(c.faces.size()), 800, 600, 8, cut);
+        cutFaces(c.faces, 800, 600, 8, cut);
         int within = 0;
         for (int b = 1; b < 8; ++b) within += cut[size_t(b)] >= c.from && cut[size_t(b)] <= c.to;
         EXPECT_GE(within, c.atLeast) << c.what;
-    }
-}
-
-// Each band's list is what walking every face nearest first and keeping those with a fill whose
-// rows meet the band's would give: random boxes (some off the screen, some drawing nothing) and
-// random cuts, empty bands among them.
-TEST(RowBands, BandListsHoldTheFacesTheirRowsMeetNearestFirst) {
-    std::mt19937 random(7);
-    auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    std::vector<FaceFill> tags(300);  // one per face: the fills tell the faces apart
-    std::vector<std::vector<DepthEntry>> lists;
-    for (int trial = 0; trial < 300; ++trial) {
-        const int height = within(1, 200), bands = within(1, 12);
-        std::vector<DepthEntry> faces;
-        for (int i = within(0, 300); i > 0; --i) {
-            const int top = within(-100, height + 20);
-            faces.push_back({within(0, 4) ? &tags[faces.size()] : nullptr, 0.0f, 0,
-                             {top, top + within(-3, 120), 0, 10}});
-        }
-        std::vector<int> cut{0};
-        for (int b = 1; b < bands; ++b) cut.push_back(within(0, 2) ? within(0, height) : cut.back());
-        std::sort(cut.begin(), cut.end());
-        cut.push_back(height);
-        listBandFaces(faces.data(), int(faces.size()), cut, lists);
-        ASSERT_EQ(lists.size(), size_t(bands));
-        for (int b = 0; b < bands; ++b) {
-            std::vector<const FaceFill*> expected, listed;
-            for (int i = int(faces.size()) - 1; i >= 0; --i) {
-                const FaceBox& box = faces[size_t(i)].box;
-                const bool meet = std::max(box.top, cut[size_t(b)]) <= std::min(box.bottom, cut[size_t(b) + 1] - 1);
-                if (faces[size_t(i)].fill && meet) {
-                    expected.push_back(faces[size_t(i)].fill);
-                }
-            }
-            for (const DepthEntry& e : lists[size_t(b)]) listed.push_back(e.fill);
-            ASSERT_EQ(listed, expected) << trial << " band " << b;
-        }
     }
 }
 
