@@ -445,6 +445,19 @@ TEST(GeneratedContent, ClosingPicturesShareTheHeadlandOnTheHorizon) {
   }
 }
 
+// The city's dusk gradient is drawn undithered, so a texel of its dome shows as a step of a
+// band's edge. The dome holds the texture once round and from the zenith to ten degrees below
+// the horizon; the scenes' focal length is the screen's width, so at the middle of an 800-wide
+// screen a degree is 800 x pi / 180 pixels. A texel spans at most 3 pixels there, either way.
+TEST(GeneratedContent, CitySkyTexelsStaySmallOnTheLargestScreen) {
+  const Bytes& sky = asset("csky.raw");
+  ASSERT_EQ(word(sky, 0), content::kSkyColumns);
+  ASSERT_EQ(word(sky, 2), content::kSkyRows);
+  const float pixelsPerDegree = 800 * std::numbers::pi_v<float> / 180;
+  EXPECT_LE(360.0f / float(word(sky, 0)) * pixelsPerDegree, 3.0f);
+  EXPECT_LE(100.0f / float(word(sky, 2)) * pixelsPerDegree, 3.0f);
+}
+
 // The park's sky goes once round its dome: its last column runs on into its first no more
 // abruptly than any two neighbouring columns inside it, so no cloud is cut off where it closes.
 TEST(GeneratedContent, TheParkSkyClosesItsTurnWithoutASeam) {

@@ -174,7 +174,7 @@ IndexedImage bridgeTexture(const PaletteColors& palette) {
 // The dome: u once round the horizon (u = 0 east, counter-clockwise), v from the zenith (0)
 // to ten degrees below the horizon (kSkyRows), the horizon at nine tenths of the way. The sun
 // has just set in the west-south-west; a distant skyline with a few lights stands on the
-// horizon. Fine enough that a texel stays a few pixels wide at 800x600, and not dithered: the
+// horizon. Fine enough that a texel stays under three pixels at 800x600, and not dithered: the
 // gradient's steps read as smooth bands rather than as magnified dots.
 IndexedImage skyTexture(const PaletteColors& palette) {
   return paint(palette, kSkyColumns, kSkyRows, [](float u, float v) {

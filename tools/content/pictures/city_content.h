@@ -33,7 +33,7 @@ inline constexpr float kCanalHalfWidth = 50;   // water; a quay of kQuayWidth ru
 inline constexpr float kQuayWidth = 20;
 inline constexpr float kWaterLevel = -20;
 inline constexpr float kCarHeight = 10;  // the scene's fixed height of the car node
-inline constexpr int kSkyColumns = 1024, kSkyRows = 256;  // the dome's texture
+inline constexpr int kSkyColumns = 2048, kSkyRows = 512;  // the dome's texture
 
 // city.3ds, city.mts and the vehicles: porsche, truck and chopper with their .3ds and .mts.
 void addCityModels(ContentSet& set);
