@@ -1,6 +1,7 @@
 // Loading a 20000-face 3DS file (open, read, build into a world, close, clear) from a plain
-// file and from an archive member, stored and packed, against reading the same bytes. Prints
-// the ratios at the end.
+// file and from an archive member, stored and packed, against reading the same bytes, and a
+// damaged file of faces without a direction against the whole terrain. Prints the ratios at
+// the end.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -47,6 +48,24 @@ std::vector<uint8_t> terrainFile() {
     return content::write3ds({object}, {});
 }
 
+constexpr int zeroFaces = 8000;
+
+// A damaged mesh: every face all zeros, so no face has a direction and every corner meets at
+// one vertex (whose 24000 uses smoothing once walked for each corner). Its material is not
+// loaded, so the faces get the default one, which is gouraud shaded.
+std::vector<uint8_t> zerosFile() {
+    content::MeshObject object;
+    object.mesh.name = "zeros";
+    object.mesh.vertices.push_back({0, 0, 0});
+    for (int f = 0; f < zeroFaces; ++f) object.mesh.addFace(0, 0, 0, "unloaded");
+    return content::write3ds({object}, {});
+}
+
+ReadFiles& zeros() {
+    static ReadFiles instance("load3ds_zeros", zerosFile(), "zeros.3ds", "PACKEDZ.3DS", "STOREDZ.3DS");
+    return instance;
+}
+
 ReadFiles& files() {
     static ReadFiles instance("load3ds", terrainFile(), "terrain.3ds", "PACKED.3DS", "STORED.3DS");
     return instance;
@@ -77,7 +96,7 @@ void zpRead(benchmark::State& state, const std::string& which) {
 }
 
 // The scene's sequence; the world (with the two materials loaded) is made and destroyed untimed.
-void load(benchmark::State& state, const std::string& which) {
+void loadFile(benchmark::State& state, const char* path, int expectedFaces) {
     int faces = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -86,7 +105,7 @@ void load(benchmark::State& state, const std::string& which) {
         new Material(world.get(), "rock");
         state.ResumeTiming();
         Reader3DS reader;
-        reader.open(source(which));
+        reader.open(path);
         reader.read();
         reader.build(world.get(), nullptr);
         reader.close();
@@ -96,8 +115,11 @@ void load(benchmark::State& state, const std::string& which) {
         world.reset();
         state.ResumeTiming();
     }
-    if (faces != 2 * gridSide * gridSide) state.SkipWithError("the file did not load whole");
+    if (faces != expectedFaces) state.SkipWithError("the file did not load whole");
 }
+
+void load(benchmark::State& state, const std::string& which) { loadFile(state, source(which), 2 * gridSide * gridSide); }
+void loadZeros(benchmark::State& state) { loadFile(state, zeros().plain.c_str(), zeroFaces); }
 
 BENCHMARK(freadPlain)->Name("fread plain")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(zpRead, stored, "stored.3ds")->Name("ZPfread stored")->Unit(benchmark::kMillisecond);
@@ -105,6 +127,7 @@ BENCHMARK_CAPTURE(zpRead, packed, "packed.3ds")->Name("ZPfread packed")->Unit(be
 BENCHMARK_CAPTURE(load, plain, "plain")->Name("load plain")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load, stored, "stored.3ds")->Name("load stored")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(load, packed, "packed.3ds")->Name("load packed")->Unit(benchmark::kMillisecond);
+BENCHMARK(loadZeros)->Name("load zeros")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -118,6 +141,8 @@ int main(int argc, char** argv) {
     reporter.ratio("load plain / fread plain", "load plain", "fread plain");
     reporter.ratio("load stored / ZPfread stored", "load stored", "ZPfread stored");
     reporter.ratio("load packed / ZPfread packed", "load packed", "ZPfread packed");
+    std::printf("a damaged file, %d faces of zeros:\n", zeroFaces);
+    reporter.ratio("load zeros / load plain", "load zeros", "load plain");
     benchmark::Shutdown();
     return 0;
 }

@@ -39,6 +39,12 @@ void Mesh::buildNormals(float creaseAngle) {
         normalizeOrZero(fn[f]);
     }
 
+    // A face without a direction (zero, or NaN from an overflow) is within no crease below a
+    // right angle, in either direction: its corners gather only its own, directionless normal.
+    const bool creaseBelowRightAngle = std::acos(0.0) > creaseAngle;
+    std::vector<bool> alone(faceCount);
+    for (int f = 0; f < faceCount; ++f) alone[f] = creaseBelowRightAngle && !(dot(fn[f], fn[f]) > 0.5f);
+
     std::vector<int> id(3 * static_cast<size_t>(faceCount), -1);
     std::vector<PendingNormal> created;
     std::vector<FaceUse> gathered;
@@ -52,6 +58,15 @@ void Mesh::buildNormals(float creaseAngle) {
             for (int k = 0; k < 3; ++k) {
                 if (id[3 * f + k] != -1) continue;
                 Vertex* w = face.v[k];
+                if (alone[f]) {
+                    // Its corners at w share one zero normal, found without the walk over all of
+                    // w's uses: a damaged mesh of 65535 such faces at one vertex took minutes.
+                    int index = static_cast<int>(created.size());
+                    created.push_back({{0.0f, 0.0f, 0.0f}, &w->view});
+                    for (int c = k; c < 3; ++c)
+                        if (face.v[c] == w) id[3 * f + c] = index;
+                    continue;
+                }
                 gathered.clear();
                 Vec3 total = {0.0f, 0.0f, 0.0f};
                 for (int u = 0; u < w->useCount; ++u) {

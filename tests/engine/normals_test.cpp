@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -176,6 +177,40 @@ TEST_F(Shaded, DegenerateFacesGetAFiniteNormal) {
             EXPECT_EQ(length(mesh->normals[i].normal), 0.0f);
         }
         delete mesh;
+    }
+}
+
+// Faces without a direction at a shared vertex: B has all three corners there, C two, D is so
+// large that its normal overflows to NaN; A is a proper face. Below a right angle of crease
+// each of B, C and D keeps its own zero normals (one per vertex, shared between a face's
+// repeated corners); above it the zero ones join A's smooth normal, and D, NaN, still does not.
+TEST_F(Shaded, FacesWithoutADirectionKeepTheirOwnZeroNormals) {
+    struct Case {
+        float crease;
+        int normals;
+        std::array<std::array<int, 3>, 4> cornerNormal;  // index into normals per face and corner
+    };
+    const Case cases[] = {
+        {1.0f, 9, {{{0, 0, 0}, {1, 2, 3}, {4, 5, 5}, {6, 7, 8}}}},
+        {2.0f, 6, {{{0, 0, 0}, {0, 1, 2}, {0, 2, 2}, {3, 4, 5}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.crease);
+        World w;
+        Material* g = new Material(&w, "g");
+        g->shadingModel = kGouraudShading;
+        Mesh* mesh = makeMesh(w, "m", nullptr, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {3e19f, 0, 0}, {0, 3e19f, 0}},
+                              {{0, 0, 0}, {0, 2, 1}, {0, 1, 1}, {0, 3, 4}}, g);
+        mesh->buildVertexUses();
+        mesh->buildNormals(c.crease);
+        ASSERT_EQ(mesh->normalCount, c.normals);
+        for (int f = 0; f < 4; ++f)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(mesh->faces[f].n[k], &mesh->normals[c.cornerNormal[f][k]]) << "face " << f << " corner " << k;
+        for (int i = 0; i < mesh->normalCount; ++i) {
+            bool ofA = std::find(c.cornerNormal[1].begin(), c.cornerNormal[1].end(), i) != c.cornerNormal[1].end();
+            EXPECT_NEAR(length(mesh->normals[i].normal), ofA ? 1.0f : 0.0f, 1e-6f) << "normal " << i;
+        }
     }
 }
 
