@@ -1,11 +1,12 @@
 // The sync probe (tools/avsync) on the page in headless chromium: when each flash was drawn on
 // the canvas, and when its click was mixed and comes out of the speakers by the audio context's
 // output timestamp; prints the offsets and the sound queue's underruns. Repeat it for a spread.
+// THROTTLE=4 runs the page's CPU four times slower, as on a slow machine.
 //
 //   node bench/web_avsync.mjs [build-web]
 import { resolve } from 'node:path';
 
-import { needWebBuild, openSite, stats, waitFor } from '../tests/web/browser.mjs';
+import { needWebBuild, openSite, slowCpu, stats, waitFor } from '../tests/web/browser.mjs';
 
 const webDir = resolve(process.argv[2] || 'build-web');
 needWebBuild(webDir);
@@ -23,7 +24,7 @@ function offsets(shown, events) {
 }
 
 const { page, close } = await openSite(webDir, '?program=avsync_probe&probe&autostart',
-  ['--autoplay-policy=no-user-gesture-required']);
+  ['--autoplay-policy=no-user-gesture-required'], slowCpu(Number(process.env.THROTTLE || 1)));
 try {
   const end = await waitFor(page, (s) => s.exitCode !== null, 60000);
   const { shown, mixed, heard } = end.probe;
@@ -32,7 +33,8 @@ try {
   console.log(`heard after shown   ${offsets(shown, heard)}`);
   console.log(`heard after mixed   ${offsets(mixed, heard)}`);
   console.log(`underruns ${end.audioUnderruns} (audible ${end.audioAudibleUnderruns}, ${end.audioSilentFrames} silent frames); ` +
-    `output latency ${end.audioLatencyMs.toFixed(0)} ms`);
+    `output latency ${end.audioLatencyMs.toFixed(0)} ms; mixed ${end.audioAheadMs.toFixed(0)} ms ahead at the end (at most ` +
+    `${end.audioMostAheadMs.toFixed(0)})`);
 } finally {
   await close();
 }

@@ -2,19 +2,22 @@
 // page time, refreshes that brought no new picture and presents that came after them, the
 // program's mean and 99th-percentile time on a frame (waits left out), sound underruns, the time from
 // opening the page to the program ready and from the start to the first picture, and what the
-// site weighs. Each scene runs for DWELL seconds (default 20), then Space ends it.
+// site weighs. Each scene runs for DWELL seconds (default 20), then Space ends it; THROTTLE=4 runs
+// the page's CPU four times slower, as on a slow machine.
 //
 //   node bench/web_scenes.mjs [build-web] [320x200 640x480 800x600]
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { needWebBuild, openSite, pageSizes, pause, sizesFrom, stats, waitFor } from '../tests/web/browser.mjs';
+import { needWebBuild, openSite, pageSizes, pause, sizesFrom, slowCpu, stats, waitFor } from '../tests/web/browser.mjs';
 
 const webDir = resolve(process.argv[2] || 'build-web');
 needWebBuild(webDir);
 const sizes = sizesFrom(process.argv.slice(3));
 const dwellMs = Number(process.env.DWELL || 20) * 1000;
+const throttle = Number(process.env.THROTTLE || 1);
+if (throttle > 1) console.log(`the page's CPU ${throttle} times slower`);
 
 const site = join(webDir, 'site');
 let raw = 0, zipped = 0;
@@ -41,7 +44,8 @@ try {
 }
 
 for (const size of sizes) {
-  const { page, close } = await openSite(webDir, `?autostart${pageSizes[size]}`, ['--autoplay-policy=no-user-gesture-required']);
+  const { page, close } = await openSite(webDir, `?autostart${pageSizes[size]}`, ['--autoplay-policy=no-user-gesture-required'],
+    slowCpu(throttle));
   let end;
   const p99 = {};
   try {
@@ -73,5 +77,6 @@ for (const size of sizes) {
       `${String(next - s.underrunsBefore).padStart(10)}`);
   });
   console.log(`sound: ${end.audioUnderruns} underruns (${end.audioAudibleUnderruns} audible, ${end.audioSilentFrames} silent frames), ` +
-    `longest without top-up ${end.audioLongestPauseMs.toFixed(0)} ms`);
+    `longest without top-up ${end.audioLongestPauseMs.toFixed(0)} ms; mixed ${end.audioAheadMs.toFixed(0)} ms ahead at the end ` +
+    `(at most ${end.audioMostAheadMs.toFixed(0)}), pictures drawn ${end.pictureDelayMs.toFixed(0)} ms after their present`);
 }

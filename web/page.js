@@ -5,6 +5,7 @@
 // probe and notes its flashes and clicks), fits the canvas into the largest 4:3 rectangle, passes keys on,
 // plays the sound kit's output and at the end shows the closing text screen. Module.page is
 // what the web host (src/web) calls.
+import { MixAhead } from './mix_ahead.js';
 import { PictureQueue } from './picture_queue.js';
 
 const params = new URLSearchParams(location.search);
@@ -29,6 +30,7 @@ const stats = window.vantorin = {
   // (and when the page heard of them, page time in ms), the silent frames in them,
   // the fewest frames it held when the page came to top it up, and what it holds after that.
   audioUnderruns: 0, audioAudibleUnderruns: 0, audioUnderrunsAtMs: [], audioSilentFrames: 0, audioLowestQueued: Infinity, audioAheadFrames: 0, audioLatencyMs: 0,
+  audioAheadMs: 0, audioMostAheadMs: 0,  // the lead the page keeps (web/mix_ahead.js), now and at most
   audioLongestPauseMs: 0, audioLongestPauseAtMs: 0,  // the longest time the page could not top the queue up
   // From mixing a block to hearing its first frame, by the context's output timestamp: the
   // sound's lag behind the picture. Sum and count (for the mean), and the largest.
@@ -127,11 +129,11 @@ async function begin(gesture) {
 
 // The kit's sound is mixed here, on the program's thread, whenever the program hands control to
 // the page (its waits, presents and the yields of long loads), on a short interval during
-// waits and around making a module: enough that kAheadMs past the audio clock is covered. So
-// what the kit mixes at a moment is heard that much plus the output's own latency later, and
-// the picture of that moment is drawn as late (queuePicture). The stream is never shifted: after an underrun the
-// missed stretch is mixed all the same and lost, so the music stays where the picture is.
-const kAheadMs = 50;
+// waits and around making a module: enough to keep the lead over the audio clock (MixAhead,
+// which grows it after an underrun). So what the kit mixes at a moment is heard that much plus
+// the output's own latency later, and the picture of that moment is drawn as late
+// (queuePicture). The stream keeps its place against the frame counter: after an underrun the
+// missed stretch is mixed all the same, and what the lead did not grow by is lost.
 let output = null;
 
 // When context frame `frame` comes out of the speakers, in page time (ms); null before the
@@ -156,9 +158,38 @@ function noteClicks(plane, at, mixedMs) {
   }
 }
 
+// The kit's next `count` frames, one Float32Array per channel, and their peak.
+function mix(count) {
+  const { channels, bytes, fill, block } = output;
+  fill(block, count);
+  const planes = [];
+  let peak = 0;
+  for (let c = 0; c < channels; ++c) {
+    const plane = new Float32Array(count);
+    for (let i = 0; i < count; ++i) {
+      const at = i * channels + c;
+      const v = bytes === 2 ? Module.HEAP16[(block >> 1) + at] / 32768 : (Module.HEAPU8[block + at] - 128) / 128;
+      plane[i] = v;
+      stats.audioSquares += v * v;
+      peak = Math.max(peak, Math.abs(v));
+    }
+    planes.push(plane);
+  }
+  stats.audioPeak = Math.max(stats.audioPeak, peak);
+  stats.audioFrames += count;
+  return { planes, peak };
+}
+
+// The lead moved by `frames`: the pictures move with their sound at once.
+function leadMoved(frames) {
+  if (pictureDelayMs !== null) pictureDelayMs += frames / output.rate * 1000;
+  stats.audioAheadMs = output.ahead.frames / output.rate * 1000;
+  stats.audioMostAheadMs = Math.max(stats.audioMostAheadMs, stats.audioAheadMs);
+}
+
 function pumpAudio() {
   if (!output) return;
-  const { rate, channels, bytes, fill, block, blockFrames, node } = output;
+  const { rate, node, ahead } = output;
   const now = performance.now();
   if (output.lastPump !== null && now - output.lastPump > stats.audioLongestPauseMs) {
     stats.audioLongestPauseMs = now - output.lastPump;
@@ -166,39 +197,22 @@ function pumpAudio() {
   }
   output.lastPump = now;
   const clock = Math.round(audio.currentTime * rate);
-  if (output.next !== null) stats.audioLowestQueued = Math.min(stats.audioLowestQueued, output.next - clock);
-  const due = clock + Math.round(rate * kAheadMs / 1000);
-  if (output.next === null) output.next = due;
-  while (output.next < due) {
-    const count = Math.min(due - output.next, blockFrames);
-    fill(block, count);
-    const planes = [];
-    for (let c = 0; c < channels; ++c) {
-      const plane = new Float32Array(count);
-      for (let i = 0; i < count; ++i) {
-        const at = i * channels + c;
-        const v = bytes === 2 ? Module.HEAP16[(block >> 1) + at] / 32768 : (Module.HEAPU8[block + at] - 128) / 128;
-        plane[i] = v;
-        stats.audioSquares += v * v;
-        stats.audioPeak = Math.max(stats.audioPeak, Math.abs(v));
-      }
-      planes.push(plane);
-    }
-    if (stats.probe) noteClicks(planes[0], output.next, now);
-    if (output.next + count > clock) node.port.postMessage({ at: output.next, planes }, planes.map((p) => p.buffer));
-    const heard = heardAt(output.next);
+  if (ahead.next !== null) stats.audioLowestQueued = Math.min(stats.audioLowestQueued, ahead.next - clock);
+  const moved = ahead.pump(clock, now, mix, (at, { planes }) => {
+    if (stats.probe) noteClicks(planes[0], at, now);
+    node.port.postMessage({ at, planes }, planes.map((p) => p.buffer));
+    const heard = heardAt(at);
     if (heard !== null) {
       const lag = heard - now;
       stats.audioLagSumMs += lag;
       stats.audioLagCount += 1;
       stats.audioLagMaxMs = Math.max(stats.audioLagMaxMs, lag);
     }
-    output.next += count;
-    stats.audioFrames += count;
-  }
-  stats.audioAheadFrames = output.next - clock;
+  });
+  if (moved) leadMoved(moved);
+  stats.audioAheadFrames = ahead.next - clock;
   // What was mixed last belongs to the picture of now: the picture waits until it is heard.
-  const heard = heardAt(output.next);
+  const heard = heardAt(ahead.next);
   if (heard !== null) {
     const delay = heard - now;
     pictureDelayMs = pictureDelayMs === null ? delay : pictureDelayMs + (delay - pictureDelayMs) / 32;
@@ -321,7 +335,8 @@ window.Module = {
       node.connect(audio.destination);
       const blockFrames = 4096;
       output = { rate, channels, bytes, fill, node, blockFrames, block: Module._malloc(blockFrames * channels * bytes),
-                 next: null, lastPump: null, interval: setInterval(pumpAudio, 5) };
+                 ahead: new MixAhead(rate, { blockFrames }), lastPump: null, interval: setInterval(pumpAudio, 5) };
+      stats.audioAheadMs = stats.audioMostAheadMs = output.ahead.frames / rate * 1000;
       return true;
     },
     closeAudio() {

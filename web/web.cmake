@@ -16,7 +16,7 @@ target_include_directories(openmpt_web SYSTEM INTERFACE ${openmpt_include})
 set(sound_libs openmpt_web)
 
 set(web_data_files vantorin.dat mod1.s3m mod2.s3m mod3.s3m)
-set(web_page_files index.html page.js picture_queue.js audio_queue.js)
+set(web_page_files index.html page.js mix_ahead.js picture_queue.js audio_queue.js)
 
 # A program of the page (the demo, the sync probe): the page's runtime, its libopenmpt and the
 # program's exports, built into site/ beside the page.

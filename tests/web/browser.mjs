@@ -32,6 +32,12 @@ export function sizesFrom(args) {
   process.exit(2);
 }
 
+// A `prepare` for openSite: the page's CPU `rate` times slower (1: as it is), as on a slow machine.
+export const slowCpu = (rate) => rate > 1 ? async (page) => {
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+} : null;
+
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
 // Serves the site on 127.0.0.1 and opens it (with `query`) in a fresh headless chromium with

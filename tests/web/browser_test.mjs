@@ -2,14 +2,15 @@
 // with a click and checks what a viewer gets: frames at the display's 70 a second of page time,
 // the intro's pictures on the canvas, sound without gaps across scene loads, Space skipping
 // scenes and Escape ending on the closing text screen; a hidden tab, a resized window, a browser
-// that holds sound until a gesture, and the 800x600 card picked from the URL. Screenshots of the intro, the city, the
-// park and the text screen go to build-web/screenshots/.
+// that holds sound until a gesture, the 800x600 card picked from the URL, and the sound on a slow
+// CPU. Screenshots of the intro, the city, the park and the text screen go to
+// build-web/screenshots/.
 //
 //   node tests/web/browser_test.mjs [build-web]      exit 0 passed, 1 failed, 77 no site built
 import { mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
-import { canvasContent, openSite, pause, stats, waitFor, webBuildPresent } from './browser.mjs';
+import { canvasContent, openSite, pause, slowCpu, stats, waitFor, webBuildPresent } from './browser.mjs';
 
 const webDir = resolve(process.argv[2] || 'build-web');
 if (!webBuildPresent(webDir)) {
@@ -193,6 +194,27 @@ for (const [query, width, warning] of [['&vesa&card=svga800', 800, false], ['&ve
     await site.close();
   }
 }
+// A slow machine: the page's CPU six times slower, through the intro, the wormhole and into the
+// city, whose frames then take several refreshes. The page's first stalls outlast its short mix-ahead
+// (this run had 5 to 9 gaps in its sound with a fixed 50 ms); the lead grows after them, so few
+// are heard, and the pictures are drawn as much later, with their sound.
+const slow = await openSite(webDir, '?autostart', ['--autoplay-policy=no-user-gesture-required'], slowCpu(6));
+try {
+  await waitFor(slow.page, (s) => s.presents > 0, 30000);
+  await pause(6000);
+  await slow.page.keyboard.press('Space');
+  await pause(3000);
+  await slow.page.keyboard.press('Space');
+  await pause(8000);
+  const s = await stats(slow.page);
+  const heardMs = s.audioAheadFrames / 44.1 + s.audioLatencyMs;
+  check('sound on a CPU six times slower', s.scene === 'city' && s.audioAudibleUnderruns <= 3 && Math.abs(s.pictureDelayMs - heardMs) < 20,
+    `in the ${s.scene}: ${s.audioAudibleUnderruns} gaps in the sound, ${s.audioUnderruns} in all; mixed ${s.audioAheadMs.toFixed(0)} ms ahead ` +
+    `(at most ${s.audioMostAheadMs.toFixed(0)}), heard ${heardMs.toFixed(0)} ms after mixing, pictures drawn ${s.pictureDelayMs.toFixed(0)} ms after their present`);
+} finally {
+  await slow.close();
+}
+
 const failed = results.filter((ok) => !ok).length;
 console.log(`${results.length - failed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
