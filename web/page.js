@@ -14,10 +14,13 @@ const canvas = document.getElementById('screen');
 const context2d = canvas.getContext('2d');
 const text = document.getElementById('text');
 const start = document.getElementById('start');
+const notice = document.getElementById('notice');
 
 // What the browser test reads (tests/web).
 const stats = window.vantorin = {
   ready: false, started: false, exitCode: null,
+  failure: null,  // what the page says went wrong, once it has (fail)
+  notice: null,   // what the page says it does without (no sound)
   readyMs: 0, startedMs: 0,  // page time when the program and data were ready, when it started
   presents: 0, firstPresentMs: 0, lastPresentMs: 0, workMs: 0, width: 0, height: 0,
   // Per scene (by the name the sequence notes): presents, the refreshes they spanned that brought
@@ -106,10 +109,15 @@ function soundStarts(context, ms) {
 // where the browser lets sound play: its music would otherwise stand still while the frames ran
 // on, and no later click could bring the two together again.
 async function begin(gesture) {
-  if (!stats.ready || stats.started) return;
+  if (!stats.ready || stats.started || stats.failure) return;
   stats.started = true;
-  const context = new AudioContext({sampleRate: 44100});
-  if (!(await soundStarts(context, gesture ? 1000 : 300)) && !gesture) {
+  let context = null;
+  try {
+    context = new AudioContext({sampleRate: 44100});
+  } catch (error) {
+    say(window.AudioContext ? `no sound: ${error.message}` : 'no sound: this browser has no Web Audio');
+  }
+  if (context && !(await soundStarts(context, gesture ? 1000 : 300)) && !gesture) {
     context.close();
     stats.started = false;
     start.textContent = 'click to start';
@@ -118,13 +126,33 @@ async function begin(gesture) {
   audio = context;
   stats.startedMs = performance.now();
   start.style.display = 'none';
-  try {
-    await audio.audioWorklet.addModule('audio_queue.js');
-  } catch (error) {
-    console.warn(`no sound: ${error}`);
-    audio = null;
+  if (audio) {
+    try {
+      await audio.audioWorklet.addModule('audio_queue.js');
+    } catch (error) {
+      say(audio.audioWorklet ? `no sound: ${error.message}` : 'no sound: this browser has no audio worklets');
+      audio = null;
+    }
   }
+  // Without sound the kit asks its set-up questions on the console: no input, every answer
+  // takes its default (no sound).
   Module.callMain(params.has('vesa') ? ['-vesa'] : []);
+}
+
+// A line at the foot of the page about what the demo does without.
+function say(text) {
+  stats.notice = text;
+  notice.textContent = text;
+  notice.style.display = 'block';
+}
+
+// What went wrong, where the prompt was; the first failure stays.
+function fail(text) {
+  if (stats.failure) return;
+  stats.failure = text;
+  start.textContent = text;
+  start.classList.add('failed');
+  start.style.display = 'flex';
 }
 
 // The kit's sound is mixed here, on the program's thread, whenever the program hands control to
@@ -285,16 +313,30 @@ window.vantorinWorkPercentile = (name, share) => {
 // exit() ends the program by throwing ExitStatus through whatever resumed it last.
 addEventListener('unhandledrejection', (e) => { if (e.reason && e.reason.name === 'ExitStatus') e.preventDefault(); });
 
+// The program's last line on the console, for a failure.
+let lastLine = '';
+function noting(write) {
+  return (line) => {
+    if (line.trim()) lastLine = line.trim();
+    write(line);
+  };
+}
+
 window.Module = {
   noInitialRun: true,
-  print: (line) => console.log(line),
-  printErr: (line) => console.warn(line),
-  onExit: (code) => { stats.exitCode = code; },
+  print: noting((line) => console.log(line)),
+  printErr: noting((line) => console.warn(line)),
+  stdin: () => null,  // the console has no input
+  onExit: (code) => {
+    stats.exitCode = code;
+    if (code !== 0) fail(`the demo stopped (exit code ${code})${lastLine ? `: ${lastLine}` : ''}`);
+  },
+  onAbort: (what) => fail(stats.started ? `the demo stopped: ${what}` : `could not load the program: ${what}`),
   onRuntimeInitialized: () => loaded('program'),
   // The data's download progress, from the runtime.
   setStatus: (status) => {
     const progress = /\((\d+)\/(\d+)\)/.exec(status);
-    if (progress && !stats.ready) start.textContent = `loading\u2026 ${Math.floor(100 * progress[1] / progress[2])}%`;
+    if (progress && !stats.ready && !stats.failure) start.textContent = `loading\u2026 ${Math.floor(100 * progress[1] / progress[2])}%`;
   },
   page: {
     async sleep(microseconds) {
@@ -355,28 +397,29 @@ window.Module = {
 const waiting = new Set(['program', 'openmpt']);
 function loaded(part) {
   waiting.delete(part);
-  if (waiting.size) return;
+  if (waiting.size || stats.failure) return;
   stats.ready = true;
   stats.readyMs = performance.now();
   start.textContent = 'click to start';
   if (params.has('autostart')) begin(false);
 }
-function failed(what) {
-  if (!stats.ready) start.textContent = `could not load ${what}`;
-}
-// The runtime's own downloads (the data) fail by throwing.
-addEventListener('error', (e) => failed(`the page (${e.message})`));
+// The runtime's own download of the data fails by throwing; so does whatever else breaks.
+addEventListener('error', (e) => {
+  const message = e.message.replace(/^Uncaught (Error: )?/, '');
+  if (/vantorin\.data/.test(message)) fail(`could not load the demo's data (${message})`);
+  else fail(stats.started ? `the demo stopped: ${message}` : `could not load the page: ${message}`);
+});
 
 const program = document.createElement('script');
 // Only the site's own programs.
 program.src = params.get('program') === 'avsync_probe' ? 'avsync_probe.js' : 'vantorin.js';
-program.onerror = () => failed('the program');
+program.onerror = () => fail(`could not load the program (${program.src})`);
 document.body.appendChild(program);
 
 try {
   Module.openmpt = await (await import('./libopenmpt.js')).default();
 } catch (error) {
-  failed(`the sound library (${error})`);
+  fail(`could not load the sound library (${error.message})`);
   throw error;
 }
 // libopenmpt's first module costs it a one-time set-up (50 to 200 ms seen) in one call that

@@ -2,12 +2,12 @@
 // with a click and checks what a viewer gets: frames at the display's 70 a second of page time,
 // the intro's pictures on the canvas, sound without gaps across scene loads, Space skipping
 // scenes and Escape ending on the closing text screen; a hidden tab, a resized window, a browser
-// that holds sound until a gesture, the 800x600 card picked from the URL, and the sound on a slow
-// CPU. Screenshots of the intro, the city, the park and the text screen go to
+// that holds sound until a gesture, the 800x600 card picked from the URL, a site with parts
+// missing or broken and a browser without sound, and the sound on a slow CPU. Screenshots of the intro, the city, the park and the text screen go to
 // build-web/screenshots/.
 //
 //   node tests/web/browser_test.mjs [build-web]      exit 0 passed, 1 failed, 77 no site built
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 
 import { canvasContent, openSite, pause, slowCpu, stats, waitFor, webBuildPresent } from './browser.mjs';
@@ -194,6 +194,43 @@ for (const [query, width, warning] of [['&vesa&card=svga800', 800, false], ['&ve
     await site.close();
   }
 }
+// What a visitor sees when part of the site is missing or broken, or the browser lacks sound: a
+// message in the page, never a blank page or a hang. Each case answers some of the page's
+// requests itself (`serve`: the file's name, the answer's status and body) or takes something
+// from the browser before the page runs (`strip`).
+const wasm = readFileSync(join(webDir, 'site/vantorin.wasm'));
+const broken = [
+  { name: 'the data missing', serve: { 'vantorin.data': [404] }, failure: /^could not load the demo's data \(Not Found/ },
+  { name: 'the program missing', serve: { 'vantorin.wasm': [404] }, failure: /^could not load the program/ },
+  { name: 'the program cut short', serve: { 'vantorin.wasm': [200, wasm.subarray(0, 5000)] }, failure: /^could not load the program: CompileError/ },
+  { name: 'the sound library missing', serve: { 'libopenmpt.js': [404] }, failure: /^could not load the sound library/ },
+  { name: 'a video mode that fails', query: '&vesa&card=setfail', failure: /^the demo stopped \(exit code 1\): Error setting VESA mode/ },
+  { name: 'no Web Audio', strip: () => { delete window.AudioContext; }, notice: 'no sound: this browser has no Web Audio' },
+  { name: 'no audio worklets', strip: () => { Object.defineProperty(BaseAudioContext.prototype, 'audioWorklet', { get: () => undefined }); },
+    notice: 'no sound: this browser has no audio worklets' },
+];
+for (const c of broken) {
+  const site = await openSite(webDir, `?autostart${c.query || ''}`, ['--autoplay-policy=no-user-gesture-required'], async (page) => {
+    if (c.strip) await page.evaluateOnNewDocument(c.strip);
+    if (!c.serve) return;
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      const answer = c.serve[new URL(request.url()).pathname.slice(1)];
+      if (answer) request.respond({ status: answer[0], contentType: 'application/octet-stream', body: answer[1] || '' });
+      else request.continue();
+    });
+  });
+  try {
+    const end = await waitFor(site.page, (s) => (c.failure ? s.failure !== null : s.presents > 70), 30000);
+    const shown = await site.page.$eval('#start', (e) => getComputedStyle(e).display !== 'none' && e.textContent);
+    const ok = c.failure ? c.failure.test(end.failure) && shown === end.failure : end.notice === c.notice && end.failure === null;
+    check(`the page with ${c.name}`, ok, c.failure ? `${shown ? 'shows' : 'does not show'} ${JSON.stringify(end.failure)}` :
+      `${end.presents} frames presented, notice ${JSON.stringify(end.notice)}, failure ${JSON.stringify(end.failure)}`);
+  } finally {
+    await site.close();
+  }
+}
+
 // A slow machine: the page's CPU six times slower, through the intro, the wormhole and into the
 // city, whose frames then take several refreshes. The page's first stalls outlast its short mix-ahead
 // (this run had 5 to 9 gaps in its sound with a fixed 50 ms); the lead grows after them, so few
