@@ -46,14 +46,22 @@ const stats = window.vantorin = {
 
 let audio = null;  // the AudioContext, made in the gesture that starts the program
 
+// The largest 4:3 rectangle of whole device pixels, at a whole device pixel: the browser then
+// enlarges the picture by nearest neighbour without a blended row or column at any pixel ratio.
+// A transform places it, since layout would round the edges to its own fractions of a pixel.
 function fit() {
-  let width = innerWidth, height = Math.floor(innerWidth * 3 / 4);
-  if (height > innerHeight) { height = innerHeight; width = Math.floor(innerHeight * 4 / 3); }
-  canvas.style.width = width + 'px';
-  canvas.style.height = height + 'px';
+  const ratio = devicePixelRatio || 1;
+  const [screenWidth, screenHeight] = [Math.floor(innerWidth * ratio), Math.floor(innerHeight * ratio)];
+  let width = screenWidth, height = Math.floor(screenWidth * 3 / 4);
+  if (height > screenHeight) { height = screenHeight; width = Math.floor(screenHeight * 4 / 3); }
+  const [left, top] = [Math.floor((screenWidth - width) / 2), Math.floor((screenHeight - height) / 2)];
+  canvas.style.width = canvas.width + 'px';
+  canvas.style.height = canvas.height + 'px';
+  canvas.style.transform = `matrix(${width / ratio / canvas.width}, 0, 0, ${height / ratio / canvas.height}, ` +
+    `${left / ratio}, ${top / ratio})`;
   // The text screen fills the same 4:3 rectangle, as 80x25 cells did on the monitor.
   text.style.transform = '';
-  text.style.transform = `scale(${width / text.offsetWidth}, ${height / text.offsetHeight})`;
+  text.style.transform = `scale(${width / ratio / text.offsetWidth}, ${height / ratio / text.offsetHeight})`;
 }
 addEventListener('resize', fit);
 fit();
@@ -268,6 +276,7 @@ function drawDuePicture(time) {
     if (canvas.width !== image.width || canvas.height !== image.height) {
       canvas.width = image.width;
       canvas.height = image.height;
+      fit();
     }
     context2d.putImageData(image, 0, 0);
     stats.drawn += 1;

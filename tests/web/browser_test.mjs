@@ -2,8 +2,9 @@
 // with a click and checks what a viewer gets: frames at the display's 70 a second of page time,
 // the intro's pictures on the canvas, sound without gaps across scene loads, Space skipping
 // scenes and Escape ending on the closing text screen; a hidden tab, a resized window, a browser
-// that holds sound until a gesture, the 800x600 card picked from the URL, a site with parts
-// missing or broken and a browser without sound, and the sound on a slow CPU. Screenshots of the intro, the city, the park and the text screen go to
+// that holds sound until a gesture, the 800x600 card picked from the URL, the picture enlarged
+// crisp at odd sizes and pixel ratios, a site with parts missing or broken and a browser without
+// sound, and the sound on a slow CPU. Screenshots of the intro, the city, the park and the text screen go to
 // build-web/screenshots/.
 //
 //   node tests/web/browser_test.mjs [build-web]      exit 0 passed, 1 failed, 77 no site built
@@ -194,6 +195,77 @@ for (const [query, width, warning] of [['&vesa&card=svga800', 800, false], ['&ve
     await site.close();
   }
 }
+// The picture enlarged crisp at any window size and pixel ratio: a pattern of six colours, one
+// per pixel by column mod 3 and row mod 2, drawn on the waiting page's canvas and read back from
+// a screenshot. Every device pixel of the canvas's box is one of the six (no blended edge), each
+// column and row of the picture is a run of the scale's floor or ceiling (nearest neighbour), and
+// the box is the largest 4:3 rectangle of whole device pixels, on whole device pixels.
+const sharp = await openSite(webDir);
+try {
+  await waitFor(sharp.page, (s) => s.ready, 30000);
+  await sharp.page.evaluate(() => {
+    for (const id of ['start', 'fullscreen']) document.getElementById(id).style.display = 'none';
+    const canvas = document.getElementById('screen');
+    const context = canvas.getContext('2d');
+    const image = context.createImageData(canvas.width, canvas.height);
+    for (let y = 0; y < canvas.height; ++y) {
+      for (let x = 0; x < canvas.width; ++x) {
+        const k = (x % 3) + 3 * (y % 2);
+        image.data.set([40 * k + 30, 255 - 40 * k, 97 * k % 256, 255], (y * canvas.width + x) * 4);
+      }
+    }
+    context.putImageData(image, 0, 0);
+  });
+  const looks = [];
+  for (const [width, height, ratio] of [[1001, 777, 1], [777, 1001, 1.5], [1280, 719, 1.5], [1003, 611, 2], [640, 480, 2]]) {
+    await sharp.page.setViewport({ width, height, deviceScaleFactor: ratio });
+    await pause(200);
+    const shot = await sharp.page.screenshot({ encoding: 'base64' });
+    looks.push(await sharp.page.evaluate(async (shot, ratio) => {
+      const canvas = document.getElementById('screen');
+      const box = canvas.getBoundingClientRect();
+      const [left, top, right, bottom] = [box.left, box.top, box.right, box.bottom].map((v) => v * ratio);
+      const whole = [left, top, right, bottom].every((v) => Math.abs(v - Math.round(v)) < 0.01);
+      const [x0, y0, x1, y1] = [left, top, right, bottom].map(Math.round);
+      const image = new Image();
+      image.src = `data:image/png;base64,${shot}`;
+      await image.decode();
+      const reader = new OffscreenCanvas(image.naturalWidth, image.naturalHeight).getContext('2d');
+      reader.drawImage(image, 0, 0);
+      const pixels = reader.getImageData(0, 0, image.naturalWidth, image.naturalHeight).data;
+      const at = (x, y) => { const i = (y * image.naturalWidth + x) * 4; return (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]; };
+      const colours = new Set();
+      for (let y = y0; y < y1; ++y) for (let x = x0; x < x1; ++x) colours.add(at(x, y));
+      // Runs of one colour along the middle row and the middle column, against the scale.
+      const runs = (count, colourAt) => {
+        const lengths = [];
+        for (let i = 0, last = -1; i < count; ++i) {
+          const c = colourAt(i);
+          if (c === last) lengths[lengths.length - 1] += 1;
+          else lengths.push(1);
+          last = c;
+        }
+        return lengths;
+      };
+      const across = runs(x1 - x0, (i) => at(x0 + i, (y0 + y1) >> 1));
+      const down = runs(y1 - y0, (i) => at((x0 + x1) >> 1, y0 + i));
+      const nearest = (lengths, size, pixels) => lengths.length === pixels &&
+        lengths.every((n) => n === Math.floor(size / pixels) || n === Math.ceil(size / pixels));
+      const [screenWidth, screenHeight] = [Math.floor(innerWidth * ratio), Math.floor(innerHeight * ratio)];
+      const [w, h] = [x1 - x0, y1 - y0];
+      const largest = (w === screenWidth && h === Math.floor(w * 3 / 4)) || (h === screenHeight && w === Math.floor(h * 4 / 3));
+      return { at: `${innerWidth}x${innerHeight}@${ratio}`, box: `${w}x${h}+${x0}+${y0}`, whole, largest, colours: colours.size,
+               nearest: nearest(across, w, canvas.width) && nearest(down, h, canvas.height) };
+    }, shot, ratio));
+  }
+  check('the picture enlarged crisp at any size and pixel ratio',
+    looks.every((l) => l.whole && l.largest && l.colours === 6 && l.nearest),
+    looks.map((l) => `${l.at}: ${l.box}${l.whole ? '' : ' (not on whole pixels)'}${l.largest ? '' : ' (not the largest 4:3)'}, ` +
+      `${l.colours} colours${l.nearest ? '' : ', not nearest neighbour'}`).join('; '));
+} finally {
+  await sharp.close();
+}
+
 // What a visitor sees when part of the site is missing or broken, or the browser lacks sound: a
 // message in the page, never a blank page or a hang. Each case answers some of the page's
 // requests itself (`serve`: the file's name, the answer's status and body) or takes something
