@@ -137,6 +137,10 @@ const DepthEntry* sortBand(const FaceBatch* batches, int count, const DepthKey& 
             DepthEntry e = *from;
             if (!e.fill || e.box.bottom < firstRow || e.box.top >= endRow) continue;
             e.key = key(e.depth);
+            // The fill record was written by the thread that gathered it: fetched now, it is here
+            // when the face is filled.
+            __builtin_prefetch(e.fill);
+            __builtin_prefetch(reinterpret_cast<const char*>(e.fill) + 64);
             ++low[size_t(e.key & (digits - 1))];
             ++high[size_t((e.key >> digitBits) & (digits - 1))];
             entries.push_back(e);
