@@ -458,6 +458,28 @@ TEST(GeneratedContent, CitySkyTexelsStaySmallOnTheLargestScreen) {
   EXPECT_LE(100.0f / float(word(sky, 2)) * pixelsPerDegree, 3.0f);
 }
 
+// The title's last 24 entries are the chrome the name whitens onto; the palette has no grey
+// of its own, so a colour of the planet that falls off its teal ramp lands on the chrome's
+// greys and shows as a flat grey patch. The planet is a disc of radius 1.08 centred 1.28
+// below the middle (display units of a picture 1 high); at both sizes at most one pixel in
+// 500 of the disc takes a chrome entry, the sun's white core on the limb among them.
+TEST(GeneratedContent, TitlePlanetKeepsOffTheNamesChrome) {
+  for (const char* name : {"vantopic.raw", "vantopcs.raw"}) {
+    const Bytes& raw = asset(name);
+    const int width = word(raw, 0), height = word(raw, 2);
+    int disc = 0, chrome = 0;
+    for (int y = 0; y < height; y++)
+      for (int x = 0; x < width; x++) {
+        const float dx = (float(x) + 0.5f) / float(width) * 4 / 3 - 2.0f / 3, dy = (float(y) + 0.5f) / float(height) - 0.5f;
+        if (std::hypot(dx, dy - 1.28f) >= 1.075f) continue;
+        disc++;
+        chrome += raw[4 + std::size_t(y) * std::size_t(width) + std::size_t(x)] >= 256 - 24;
+      }
+    EXPECT_GT(disc, width * height / 10) << name;
+    EXPECT_LE(500 * chrome, disc) << name;
+  }
+}
+
 // The park's sky goes once round its dome: its last column runs on into its first no more
 // abruptly than any two neighbouring columns inside it, so no cloud is cut off where it closes.
 TEST(GeneratedContent, TheParkSkyClosesItsTurnWithoutASeam) {

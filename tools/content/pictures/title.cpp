@@ -57,7 +57,7 @@ Color title(float u, float v) {
     float clouds = fractalNoise(x * 6.0f, (y - 0.2f) * 22.0f, 6, 77);
     float land = smoothstep(0.5f, 0.56f, fractalNoise(x * 4.0f + 3, y * 10.0f, 5, 19));
     Color surface = mix(rgb(20, 80, 120), rgb(60, 110, 70), land * 0.6f);
-    surface = mix(surface, rgb(140, 200, 235), smoothstep(0.5f, 0.75f, clouds));
+    surface = mix(surface, rgb(110, 205, 235), smoothstep(0.5f, 0.75f, clouds));
     float dayside = std::exp(-depth / (0.03f + 0.09f * towardSun)) * (0.35f + 0.65f * towardSun);
     c = surface * (dayside * 1.1f + 0.05f) + rgb(4, 10, 24) * (1 - dayside);
     c = c + rgb(60, 150, 255) * (std::exp(-depth / 0.008f) * 0.7f);  // thin bright rim
@@ -72,7 +72,9 @@ Color title(float u, float v) {
   float sr = std::hypot(sx, sy);
   c = c + rgb(255, 250, 230) * std::exp(-sr * sr / 0.00018f);
   c = c + rgb(255, 200, 150) * (0.45f * std::exp(-sr * sr / 0.0006f));
-  c = c + rgb(255, 200, 140) * (0.55f * std::exp(-sy * sy / 0.00004f) * std::exp(-std::fabs(sx) / 0.35f));
+  // The streak is faint over the disc: warm over the teal sea it would mix to a flat grey.
+  const float overDisc = limb < 0 ? 0.25f : 1.0f;
+  c = c + rgb(255, 200, 140) * (0.55f * overDisc * std::exp(-sy * sy / 0.00004f) * std::exp(-std::fabs(sx) / 0.35f));
   return c;
 }
 
