@@ -11,6 +11,7 @@
 #include "platform/private/key_queue.h"
 #include "platform/private/machine_state.h"
 #include "platform/stop_request.h"
+#include "platform/thread_name.h"
 
 namespace pc {
 namespace {
@@ -87,6 +88,7 @@ void advanceTo(uint64_t target) {
 // The timer thread: one handler call per refresh on the refresh grid of the clock. After a
 // stall it catches up, so the frame counter keeps counting refreshes of real time.
 void timerLoop() {
+    nameThisThread("refresh");
     uint64_t index = now() / kSamplesPerRefresh + 1;
     while (gTimerRunning.load()) {
         std::this_thread::sleep_until(hostTimeOf(index * kSamplesPerRefresh));

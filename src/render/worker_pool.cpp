@@ -4,10 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <unistd.h>
+
+#include "platform/thread_name.h"
 
 namespace {
 
@@ -119,6 +122,7 @@ private:
     // Helper `index` takes part while fewer than active_ come before it; the others sleep on
     // active_ itself, so a round wakes only those that take part.
     void serve(unsigned index) {
+        pc::nameThisThread(("pool " + std::to_string(index + 1)).c_str());
         uint32_t seen = 0;
         for (;;) {
             const unsigned active = active_.load(std::memory_order_acquire);

@@ -1,13 +1,20 @@
 // The worker pool: every job of a round runs exactly once and has finished when the round returns,
 // round after round, whether the helpers keep up or wake when the round is already over, flat out
-// and paced; paced, the caller only waits.
+// and paced; paced, the caller only waits. Helpers carry names that tools listing threads show.
 #include "render/worker_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <pthread.h>
+#endif
 
 namespace {
 
@@ -44,6 +51,31 @@ TEST_P(WorkerPool, TheCallerTakesJobsFlatOutAndOnlyWaitsPaced) {
         EXPECT_GT(onCaller.load(), 0);  // flat out the caller takes jobs too
     }
 }
+
+#if defined(__linux__)
+TEST_P(WorkerPool, HelpersCarryPoolNames) {
+    setPoolPaced(false);
+    if (poolThreads() == 1) GTEST_SKIP() << "no helper threads";
+    setPoolPaced(GetParam());
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex lock;
+    std::set<std::string> names;
+    for (int round = 0; round < 200; ++round) {
+        runJobs(16, [&](int) {
+            if (std::this_thread::get_id() == caller) return;
+            char name[16] = {};
+            pthread_getname_np(pthread_self(), name, sizeof name);
+            std::lock_guard<std::mutex> hold(lock);
+            names.insert(name);
+        });
+    }
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        const std::string number = name.rfind("pool ", 0) == 0 ? name.substr(5) : "";
+        EXPECT_TRUE(number.size() == 1 && number >= "1" && number <= "7") << name;
+    }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Pacing, WorkerPool, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Paced" : "FlatOut"; });

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""CPU of the window host per thread, per stretch of the run, under Xvfb.
+
+    bench/window_threads.py [--card svga800] [--size 800x600] [--intervals 20-80,145-175]
+                            BUILD_DIR [BUILD_DIR ...]
+
+Runs `vantorin -vesa` of each build at the same time, each on its own Xvfb screen, from that
+build's data folder with SDL's dummy audio, and samples every thread's CPU time
+(/proc/PID/task/*/stat) once a second. Prints, for each stretch (seconds since start) and the
+whole run, the % of one core used by each group of threads: the main thread, the pool's helpers
+("pool N", with how many of them took part), the refresh timer, SDL's audio thread, the rest,
+and the process. Running old and new side by side gives them the same load; the load average
+is printed with the tables.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def thread_times(pid):
+    """{tid: (name, cpu seconds)} of every thread of pid."""
+    out = {}
+    try:
+        tids = os.listdir(f"/proc/{pid}/task")
+    except FileNotFoundError:
+        return out
+    for tid in tids:
+        try:
+            with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                stat = f.read()
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+        name = stat[stat.index("(") + 1:stat.rindex(")")]
+        fields = stat[stat.rindex(")") + 2:].split()
+        out[int(tid)] = (name, (int(fields[11]) + int(fields[12])) / TICK)
+    return out
+
+
+def group(pid, tid, name):
+    if tid == pid:
+        return "main"
+    if name.startswith("pool"):
+        return "pool"
+    if name == "refresh":
+        return "timer"
+    if name.startswith("SDLAudio"):
+        return "audio"
+    return "other"
+
+
+GROUPS = ["main", "pool", "timer", "audio", "other"]
+
+
+def start_xvfb(size):
+    """An Xvfb on a free display, 24-bit; returns (process, display)."""
+    for n in range(90, 200):
+        if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+            continue
+        proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(50):
+            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                return proc, f":{n}"
+            if proc.poll() is not None:
+                break
+            time.sleep(0.1)
+        proc.kill()
+    sys.exit("window_threads: could not start Xvfb")
+
+
+def parse_intervals(text):
+    out = []
+    for part in text.split(","):
+        a, b = part.split("-")
+        out.append((float(a), float(b)))
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("builds", nargs="+")
+    ap.add_argument("--card", default="svga800")
+    ap.add_argument("--size", default="1024x768", help="the Xvfb screen")
+    ap.add_argument("--intervals", default="20-80,90-135,145-175,185-215,265-300")
+    ap.add_argument("--raw", help="also write every sample to this file")
+    args = ap.parse_args()
+    if not shutil.which("Xvfb"):
+        sys.exit("window_threads: needs Xvfb (apt-get install xvfb)")
+    intervals = parse_intervals(args.intervals)
+
+    runs = []
+    for build in args.builds:
+        exe = os.path.realpath(os.path.join(build, "vantorin"))
+        data = os.path.join(build, "data")
+        if not os.path.exists(exe) or not os.path.isdir(data):
+            sys.exit(f"window_threads: no {exe} or {data}")
+        xvfb, display = start_xvfb(args.size)
+        env = dict(os.environ, DISPLAY=display, VANTORIN_HOST="window", VANTORIN_CARD=args.card,
+                   SDL_AUDIODRIVER="dummy")
+        env.pop("VANTORIN_FRAMES", None)
+        log = tempfile.TemporaryFile()
+        proc = subprocess.Popen([exe, "-vesa"], cwd=data, env=env, stdin=subprocess.DEVNULL,
+                                stdout=log, stderr=log)
+        runs.append({"build": build, "xvfb": xvfb, "proc": proc, "samples": [], "names": {}})
+    start = time.monotonic()
+    load = [os.getloadavg()[0]]
+    try:
+        while any(r["proc"].poll() is None for r in runs):
+            now = time.monotonic() - start
+            for r in runs:
+                if r["proc"].poll() is not None:
+                    continue
+                times = thread_times(r["proc"].pid)
+                r["names"].update({tid: name for tid, (name, _) in times.items()})
+                r["samples"].append((now, {tid: t for tid, (_, t) in times.items()}))
+            load.append(os.getloadavg()[0])
+            time.sleep(1.0 - (time.monotonic() - start) % 1.0)
+    finally:
+        for r in runs:
+            if r["proc"].poll() is None:
+                r["proc"].terminate()
+            r["xvfb"].terminate()
+            r["xvfb"].wait()
+
+    if args.raw:
+        with open(args.raw, "w") as f:
+            for r in runs:
+                for t, times in r["samples"]:
+                    f.write(f"{r['build']} {t:.2f} " + " ".join(
+                        f"{r['names'][tid]}/{tid}:{v:.2f}" for tid, v in sorted(times.items())) + "\n")
+
+    def figures(r, a, b):
+        """% of a core per group between the samples nearest to a and b; None past the run's end."""
+        samples = r["samples"]
+        if not samples or samples[-1][0] < b - 1.5:
+            return None
+        s0 = min(samples, key=lambda s: abs(s[0] - a))
+        s1 = min(samples, key=lambda s: abs(s[0] - b))
+        span = s1[0] - s0[0]
+        if span <= 0:
+            return None
+        pid = r["proc"].pid
+        sums = {g: 0.0 for g in GROUPS}
+        helpers = 0
+        for tid, t in s1[1].items():
+            used = t - s0[1].get(tid, 0.0)
+            g = group(pid, tid, r["names"][tid])
+            sums[g] += used
+            if g == "pool" and used > 0.01 * span:
+                helpers += 1
+        out = {g: 100 * v / span for g, v in sums.items()}
+        out["process"] = sum(out[g] for g in GROUPS)
+        out["helpers"] = helpers
+        return out
+
+    print(f"load average {min(load):.1f}-{max(load):.1f} during the runs; % of one core")
+    header = "| run | stretch (s) | main | pool (busy helpers) | timer | audio | other | process |"
+    print(header)
+    print("|" + "---|" * 8)
+    for r in runs:
+        end = r["samples"][-1][0] if r["samples"] else 0
+        for a, b in intervals + [(0.0, end)]:
+            f = figures(r, a, b)
+            if f is None:
+                continue
+            label = "whole" if (a, b) == (0.0, end) else f"{a:g}-{b:g}"
+            print(f"| {r['build']} | {label} | {f['main']:.1f} | {f['pool']:.1f} ({f['helpers']}) | "
+                  f"{f['timer']:.1f} | {f['audio']:.1f} | {f['other']:.1f} | {f['process']:.1f} |")
+        if r["proc"].returncode not in (0, None):
+            print(f"{r['build']}: exit code {r['proc'].returncode}")
+
+
+if __name__ == "__main__":
+    main()
