@@ -2,10 +2,34 @@
 
 #include <SDL.h>
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
 namespace pc {
+namespace {
+
+// One row through the table, eight indices a load (the first in the lowest byte).
+static_assert(std::endian::native == std::endian::little);
+
+void convertRow(const uint8_t* index, const PixelTable& table, uint32_t* row, int width) {
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, index + x, 8);
+        row[x] = table[eight & 0xFF];
+        row[x + 1] = table[(eight >> 8) & 0xFF];
+        row[x + 2] = table[(eight >> 16) & 0xFF];
+        row[x + 3] = table[(eight >> 24) & 0xFF];
+        row[x + 4] = table[(eight >> 32) & 0xFF];
+        row[x + 5] = table[(eight >> 40) & 0xFF];
+        row[x + 6] = table[(eight >> 48) & 0xFF];
+        row[x + 7] = table[eight >> 56];
+    }
+    for (; x < width; ++x) row[x] = table[index[x]];
+}
+
+}  // namespace
 
 PixelTable pixelTable(const IndexedDisplay& display, const SDL_PixelFormat* format) {
     PixelTable table;
@@ -37,7 +61,7 @@ void fillScaled(const IndexedDisplay& display, const PixelTable& table, uint32_t
         if (start + sourceWidth <= display.count) {
             const uint8_t* index = display.pixels + start;
             if (sameWidth) {
-                for (int x = 0; x < width; ++x) row[x] = table[index[x]];
+                convertRow(index, table, row, width);
             } else {
                 for (int x = 0; x < width; ++x) row[x] = table[index[columns[x]]];
             }

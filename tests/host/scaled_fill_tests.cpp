@@ -47,6 +47,7 @@ TEST(ScaledFill, NearestSourcePixelAtEverySize) {
     };
     const Case cases[] = {
         {800, 600, 800, 600},  // as it is
+        {83, 5, 83, 5},        // as it is, rows not a multiple of eight
         {320, 200, 960, 600},  // whole factors
         {320, 200, 960, 720},  // 3 across, 3.6 down
         {800, 600, 960, 720},  // 1.2 both ways
