@@ -2,7 +2,7 @@
 """CPU of the window host per thread, per stretch of the run, under Xvfb.
 
     bench/window_threads.py [--card svga800] [--size 800x600] [--intervals 20-80,145-175]
-                            BUILD_DIR [BUILD_DIR ...]
+                            [--presents] BUILD_DIR [BUILD_DIR ...]
 
 Runs `vantorin -vesa` of each build at the same time, each on its own Xvfb screen, from that
 build's data folder with SDL's dummy audio, and samples every thread's CPU time
@@ -10,7 +10,8 @@ build's data folder with SDL's dummy audio, and samples every thread's CPU time
 whole run, the % of one core used by each group of threads: the main thread, the pool's helpers
 ("pool N", with how many of them took part), the refresh timer, SDL's audio thread, the rest,
 and the process. Running old and new side by side gives them the same load; the load average
-is printed with the tables.
+is printed with the tables. A loaded machine drops frames, which lowers the CPU a run uses, so
+--presents (root, perf) also counts the presents per second of each stretch through a uprobe.
 """
 import argparse
 import os
@@ -75,6 +76,31 @@ def start_xvfb(size):
     sys.exit("window_threads: could not start Xvfb")
 
 
+PRESENT = "_ZN2pc14framePresentedEv"
+
+
+def count_presents(exe, index, pid):
+    """perf stat on a uprobe at each present of pid; returns (process, event, output file)."""
+    event = f"window_threads:present{index}"
+    subprocess.run(["perf", "probe", "-q", "-x", exe, f"{event}={PRESENT}"], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    out = tempfile.NamedTemporaryFile(mode="w+", suffix=".csv")
+    proc = subprocess.Popen(["perf", "stat", "-x,", "-I", "1000", "-e", event, "-p", str(pid), "-o", out.name],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return proc, event, out
+
+
+def read_presents(out):
+    """[(seconds since perf started, presents in the second before)]."""
+    rows = []
+    out.seek(0)
+    for line in out:
+        fields = line.strip().split(",")
+        if len(fields) > 2 and re.match(r"^[0-9.]+$", fields[0]) and fields[1].isdigit():
+            rows.append((float(fields[0]), int(fields[1])))
+    return rows
+
+
 def parse_intervals(text):
     out = []
     for part in text.split(","):
@@ -90,6 +116,7 @@ def main():
     ap.add_argument("--size", default="1024x768", help="the Xvfb screen")
     ap.add_argument("--intervals", default="20-80,90-135,145-175,185-215,265-300")
     ap.add_argument("--raw", help="also write every sample to this file")
+    ap.add_argument("--presents", action="store_true", help="count presents per second (perf uprobe)")
     args = ap.parse_args()
     if not shutil.which("Xvfb"):
         sys.exit("window_threads: needs Xvfb (apt-get install xvfb)")
@@ -108,7 +135,10 @@ def main():
         log = tempfile.TemporaryFile()
         proc = subprocess.Popen([exe, "-vesa"], cwd=data, env=env, stdin=subprocess.DEVNULL,
                                 stdout=log, stderr=log)
-        runs.append({"build": build, "xvfb": xvfb, "proc": proc, "samples": [], "names": {}})
+        run = {"build": build, "xvfb": xvfb, "proc": proc, "samples": [], "names": {}, "presents": None}
+        if args.presents:
+            run["presents"] = count_presents(exe, len(runs), proc.pid)
+        runs.append(run)
     start = time.monotonic()
     load = [os.getloadavg()[0]]
     try:
@@ -128,6 +158,11 @@ def main():
                 r["proc"].terminate()
             r["xvfb"].terminate()
             r["xvfb"].wait()
+            if r["presents"]:
+                r["presents"][0].wait()
+        if args.presents:
+            subprocess.run(["perf", "probe", "-q", "-d", "window_threads:*"],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     if args.raw:
         with open(args.raw, "w") as f:
@@ -158,12 +193,18 @@ def main():
         out = {g: 100 * v / span for g, v in sums.items()}
         out["process"] = sum(out[g] for g in GROUPS)
         out["helpers"] = helpers
+        out["fps"] = None
+        if r["presents"]:
+            counted = [n for t, n in read_presents(r["presents"][2]) if s0[0] < t <= s1[0] + 0.5]
+            out["fps"] = sum(counted) / max(1, len(counted)) if counted else None
         return out
 
     print(f"load average {min(load):.1f}-{max(load):.1f} during the runs; % of one core")
-    header = "| run | stretch (s) | main | pool (busy helpers) | timer | audio | other | process |"
-    print(header)
-    print("|" + "---|" * 8)
+    columns = ["run", "stretch (s)", "main", "pool (busy helpers)", "timer", "audio", "other", "process"]
+    if args.presents:
+        columns.append("presents/s")
+    print("| " + " | ".join(columns) + " |")
+    print("|" + "---|" * len(columns))
     for r in runs:
         end = r["samples"][-1][0] if r["samples"] else 0
         for a, b in intervals + [(0.0, end)]:
@@ -172,7 +213,8 @@ def main():
                 continue
             label = "whole" if (a, b) == (0.0, end) else f"{a:g}-{b:g}"
             print(f"| {r['build']} | {label} | {f['main']:.1f} | {f['pool']:.1f} ({f['helpers']}) | "
-                  f"{f['timer']:.1f} | {f['audio']:.1f} | {f['other']:.1f} | {f['process']:.1f} |")
+                  f"{f['timer']:.1f} | {f['audio']:.1f} | {f['other']:.1f} | {f['process']:.1f} |"
+                  + (f" {f['fps']:.1f} |" if f["fps"] is not None else (" - |" if args.presents else "")))
         if r["proc"].returncode not in (0, None):
             print(f"{r['build']}: exit code {r['proc'].returncode}")
 
