@@ -27,12 +27,17 @@ constexpr bool kThreads = true;
 // holds up the frame).
 constexpr unsigned kMaxHelpers = 7;
 
-// Paced, the helpers taking part follow the share of time the caller spends waiting for rounds,
-// looked at every kPacedSpan: one is added when the share is above kPacedBusiest, and one is
-// dropped when the rest would keep it under kPacedBusiest / 2. A share over many rounds, not one
-// round's length, so that a round stretched by a descheduled helper does not add one on its own.
+// Paced, the helpers taking part are looked at every kPacedSpan (pacedHelpers below): a share over
+// many rounds, not one round's length, so that a round stretched by a descheduled helper does not
+// add one on its own.
 constexpr double kPacedSpan = 0.5;
-constexpr double kPacedBusiest = 0.4;
+
+// A helper is added when the caller waits for rounds more than this share of its time, and one
+// is dropped when the others would keep it under half of that; the rest of a refresh is ample for
+// the caller's own work and the present. Beside other work (load 25-75 on 15 cores) a mark of
+// 0.4 sometimes brought in two to seven helpers at 800x600 for no more presents (69-69.5 a
+// second either way) and 1.4-4.5 points of a core more for the process.
+constexpr double kPacedBusiest = 0.6;
 
 // Made once and never destroyed: its threads simply end with the process. Threads meet only on
 // atomics (futex waits, no mutex): a helper woken for a round takes its jobs without queueing
@@ -86,13 +91,7 @@ private:
         busy_ += std::chrono::duration<double>(end - start).count();
         const double span = std::chrono::duration<double>(end - spanStart_).count();
         if (span < kPacedSpan) return;
-        const double share = busy_ / span;
-        const unsigned helpers = pacedHelpers_;
-        if (share > kPacedBusiest && helpers < threads_.size()) {
-            pacedHelpers_ = helpers + 1;
-        } else if (helpers > 1 && share * helpers / (helpers - 1) < kPacedBusiest / 2) {
-            pacedHelpers_ = helpers - 1;
-        }
+        pacedHelpers_ = pacedHelpers(pacedHelpers_, busy_ / span, unsigned(threads_.size()));
         setActive(pacedHelpers_);
         spanStart_ = end;
         busy_ = 0;
@@ -158,6 +157,12 @@ WorkerPool& pool() {
 }  // namespace
 
 void runJobs(int count, const std::function<void(int job)>& job) { pool().run(count, job); }
+
+unsigned pacedHelpers(unsigned helpers, double share, unsigned available) {
+    if (share > kPacedBusiest && helpers < available) return helpers + 1;
+    if (helpers > 1 && share * helpers / (helpers - 1) < kPacedBusiest / 2) return helpers - 1;
+    return helpers;
+}
 
 int poolThreads() { return pool().threads(); }
 

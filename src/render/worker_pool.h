@@ -16,3 +16,8 @@ int poolThreads();
 // caller's thread (the window's) use less of the machine. Flat out (the default), every helper and
 // the caller take jobs.
 void setPoolPaced(bool paced);
+
+// The paced helper count after a span in which the caller waited for rounds `share` of its time,
+// with `helpers` taking part of `available`: one more past the busiest share, one fewer when the
+// others would stay well under it.
+unsigned pacedHelpers(unsigned helpers, double share, unsigned available);

@@ -1,6 +1,7 @@
 // The worker pool: every job of a round runs exactly once and has finished when the round returns,
 // round after round, whether the helpers keep up or wake when the round is already over, flat out
-// and paced; paced, the caller only waits. Helpers carry names that tools listing threads show.
+// and paced; paced, the caller only waits, and the helper count follows its share of time waiting.
+// Helpers carry names that tools listing threads show.
 #include "render/worker_pool.h"
 
 #include <gtest/gtest.h>
@@ -53,16 +54,15 @@ TEST_P(WorkerPool, TheCallerTakesJobsFlatOutAndOnlyWaitsPaced) {
 }
 
 #if defined(__linux__)
-TEST_P(WorkerPool, HelpersCarryPoolNames) {
+// Paced, so that the helpers take every job (flat out, the caller may take them all first).
+TEST(WorkerPoolHelpers, CarryPoolNames) {
     setPoolPaced(false);
     if (poolThreads() == 1) GTEST_SKIP() << "no helper threads";
-    setPoolPaced(GetParam());
-    const std::thread::id caller = std::this_thread::get_id();
+    setPoolPaced(true);
     std::mutex lock;
     std::set<std::string> names;
     for (int round = 0; round < 200; ++round) {
         runJobs(16, [&](int) {
-            if (std::this_thread::get_id() == caller) return;
             char name[16] = {};
             pthread_getname_np(pthread_self(), name, sizeof name);
             std::lock_guard<std::mutex> hold(lock);
@@ -74,8 +74,31 @@ TEST_P(WorkerPool, HelpersCarryPoolNames) {
         const std::string number = name.rfind("pool ", 0) == 0 ? name.substr(5) : "";
         EXPECT_TRUE(number.size() == 1 && number >= "1" && number <= "7") << name;
     }
+    setPoolPaced(false);
 }
 #endif
+
+TEST(PacedHelpers, OneMoreWhenTheCallerWaitsLongOneFewerWhenTheRestWouldDo) {
+    struct Case {
+        unsigned helpers;
+        double share;
+        unsigned available, expected;
+    };
+    const Case cases[] = {
+        {1, 0.61, 7, 2},  // waits most of the time: one more
+        {1, 0.55, 7, 1},  // waits long, but the rest of the refresh is the caller's own
+        {1, 0.0, 7, 1},   // never below one
+        {7, 0.9, 7, 7},   // none left to add
+        {2, 0.2, 7, 2},   // one alone would wait 0.4: kept
+        {2, 0.14, 7, 1},  // one alone would wait 0.28: dropped
+        {4, 0.2, 7, 3},   // three would wait 0.27
+        {4, 0.24, 7, 4},  // three would wait 0.32
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pacedHelpers(c.helpers, c.share, c.available), c.expected)
+            << c.helpers << " helpers, share " << c.share;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Pacing, WorkerPool, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Paced" : "FlatOut"; });
