@@ -82,5 +82,6 @@ void Mesh::setRadius(float r) {
 }
 
 void Mesh::bakeLighting() {
+    forgetAmbientLight();
     for (int i = 0; i < normalCount; ++i) normals[i].baseLight = normals[i].light;
 }

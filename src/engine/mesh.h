@@ -13,6 +13,11 @@ struct Mesh : SceneNode {
     std::unique_ptr<Face[]> faces;
     int normalCount;
     std::unique_ptr<Normal[]> normals;
+    // The ambient alone that every normal's light was last set from (baked + ambient, capped),
+    // and for which normals; a frame without lights that finds both unchanged has nothing to
+    // light. Forgotten wherever the normals or their baked light are rebuilt.
+    const Normal* ambientLitNormals = nullptr;
+    float ambientLit = 0.0f;
 
     Mesh(World* world, const char* name, SceneNode* parent);
     ~Mesh();
@@ -28,4 +33,5 @@ struct Mesh : SceneNode {
 
     void setRadius(float r);
     void bakeLighting();      // baseLight = light for every normal
+    void forgetAmbientLight() { ambientLitNormals = nullptr; }
 };

@@ -25,6 +25,7 @@ struct PendingNormal {
 }  // namespace
 
 void Mesh::buildNormals(float creaseAngle) {
+    forgetAmbientLight();
     normals.reset();
     normalCount = 0;
     for (int f = 0; f < faceCount; ++f) faces[f].n[0] = faces[f].n[1] = faces[f].n[2] = nullptr;

@@ -39,6 +39,9 @@ void lightMesh(Mesh& mesh, bool force) {
     const World& world = *mesh.world;
     const ListEntry<Light>* lights = world.lights.head;
     const float ambient = world.ambient;  // read once: the stores below could be its float
+    // Without lights a normal's light depends on its baked light and the ambient only.
+    const bool ambientOnly = !lights;
+    if (ambientOnly && !force && mesh.ambientLitNormals == mesh.normals.get() && mesh.ambientLit == ambient) return;
     if (lights && !force) markNeededNormals(mesh);
     // Each normal's sum runs in the lights' list order, as the values demand.
     for (int i = 0; i < mesh.normalCount; ++i) {
@@ -49,4 +52,6 @@ void lightMesh(Mesh& mesh, bool force) {
         }
         normal.light = light <= 1.0f ? light : 1.0f;
     }
+    mesh.ambientLitNormals = ambientOnly ? mesh.normals.get() : nullptr;
+    mesh.ambientLit = ambient;
 }

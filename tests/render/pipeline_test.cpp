@@ -239,4 +239,39 @@ TEST(Lighting, PrelightThenLightsRemovedGivesTheBakedValues) {
     }
 }
 
+// A frame without lights leaves the normals alone when it would set them to what they hold; each
+// change below must still reach every normal, as the whole pass gives it.
+TEST(Lighting, AmbientOnlyFramesFollowEveryChange) {
+    const struct {
+        const char* what;
+        void (*change)(Pipeline&, Mesh&);
+    } cases[] = {
+        {"nothing", [](Pipeline&, Mesh&) {}},
+        {"ambient", [](Pipeline& p, Mesh&) { p.world.ambient = 0.35f; }},
+        {"baked light rebaked", [](Pipeline&, Mesh& m) { m.bakeLighting(); }},
+        {"normals rebuilt", [](Pipeline&, Mesh& m) { m.buildNormals(0.8f); }},
+        {"a light for one frame", [](Pipeline& p, Mesh&) {
+             Light* lamp = new Light(&p.world, "lamp", nullptr, kDirectionalLight);  // at the faces
+             render(*p.camera);
+             delete lamp;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pipeline p;
+        Mesh* m = p.mesh({{-30, -30, 100}, {-30, 30, 100}, {30, 30, 100}, {30, -30, 100}},
+                         {{{0, 1, 2}, p.solid(kGouraudShading, 0)}, {{0, 2, 3}, p.solid(kFlatShading, 0)}});
+        for (int i = 0; i < m->normalCount; ++i) m->normals[i].baseLight = 0.25f * float(i);
+        p.world.ambient = 0.1f;
+        render(*p.camera);
+        c.change(p, *m);
+        render(*p.camera);
+        ASSERT_GT(m->normalCount, 0);
+        for (int i = 0; i < m->normalCount; ++i) {
+            const float plain = m->normals[i].baseLight + p.world.ambient;
+            EXPECT_EQ(m->normals[i].light, plain <= 1.0f ? plain : 1.0f) << i;
+        }
+    }
+}
+
 }  // namespace
