@@ -150,10 +150,6 @@ const DepthEntry* sortBand(const FaceBatch* batches, int count, const DepthKey& 
         const FaceBatch& batch = batches[b];
         const DepthEntry* first = batch.entries.data();
         const DepthEntry* end = first + batch.entries.size();
-        if (batch.runs.empty()) {
-            take(first, end);
-            continue;
-        }
         for (size_t r = 0; r < batch.runs.size(); ++r) {
             if (batch.runs[r].bottom < firstRow || batch.runs[r].top >= endRow) continue;
             const DepthEntry* from = first + r * FaceBatch::kRun;

@@ -34,21 +34,21 @@ struct DepthEntry {
     FaceBox box{};
 };
 
-// One mesh's faces that survived projection, in array order, gathered while its data is at hand
-// (right after its projection, on whichever thread did that).
 // Rows within which some faces' boxes lie.
 struct RowSpan {
     int top;
     int bottom;
 };
 
+// One mesh's faces that survived projection, in array order, gathered while its data is at hand
+// (right after its projection, on whichever thread did that).
 struct FaceBatch {
     static constexpr int kRun = 32;
     std::vector<DepthEntry> entries;  // their fills point into `fills`
     std::vector<FaceFill> fills;
     // Per run of kRun entries (the last may be shorter), the rows their boxes lie within, so that
     // a band passes over runs of faces elsewhere on the screen (a mesh's neighbouring faces tend to
-    // lie near each other). None: every band looks at every entry.
+    // lie near each other).
     std::vector<RowSpan> runs;
 };
 

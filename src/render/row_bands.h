@@ -13,4 +13,3 @@
 // a set-up at its first row on screen and a span on every row its box covers. The faces are the
 // batches' entries that have a fill.
 void cutRows(const FaceBatch* batches, int count, int width, int height, int bands, std::vector<int>& cut);
-

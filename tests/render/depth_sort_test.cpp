@@ -61,7 +61,7 @@ TEST(DepthSort, BandsSortAsTheirShareOfTheWholeFrame) {
                     {within(0, 5) ? &tags[tag] : nullptr, depth, within(-5, 5), {top, top + within(0, 20), 0, 0}});
                 ++tag;
                 joined.push_back(batch.entries.back());
-                // Most batches know the rows of their runs of entries (as gathered ones do), the others none.
+                // The rows of each run of entries, as gathering records them.
                 const int bottom = batch.entries.back().box.bottom;
                 if (batch.entries.size() % FaceBatch::kRun == 1) {
                     batch.runs.push_back({top, bottom});
@@ -69,7 +69,6 @@ TEST(DepthSort, BandsSortAsTheirShareOfTheWholeFrame) {
                     batch.runs.back() = {std::min(batch.runs.back().top, top), std::max(batch.runs.back().bottom, bottom)};
                 }
             }
-            if (within(0, 3) == 0) batch.runs.clear();
         }
         if (joined.empty()) continue;
         const DepthKey key = depthKeyOf(batches.data(), int(batches.size()));
