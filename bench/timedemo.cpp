@@ -51,7 +51,7 @@ struct SceneFrames {
 struct Run {
     Clock::time_point powerOn;
     Clock::time_point lastPresent;
-    double lastCpu = 0;
+    double lastCpu = 0;  // the process's CPU seconds at the last present (at power-on before the first)
     double startup = -1;  // power-on to the first present
     std::vector<SceneFrames> scenes;
 };
@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     if (!enterDataFolder(VANTORIN_DATA_DIR)) return 1;
 
     gRun.powerOn = Clock::now();
+    gRun.lastCpu = processCpuSeconds();
     pc::HostSettings settings;
     settings.card = pc::findCard(mode->card);
     pc::HostHooks hooks;
