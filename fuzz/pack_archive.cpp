@@ -1,10 +1,9 @@
 // Fuzz target: open the input as an archive and read every member in every way the layer offers.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "fuzz_file.h"
 #include "pack/archive.h"
 #include "pack/pack_file.h"
 
@@ -38,19 +37,17 @@ void readEveryWay(PackEntry* entry, const char* mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/pack_archive_fuzz_" + std::to_string(getpid()) + ".dat";
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return 0;
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
-
-    PackArchive archive;
-    if (archive.open(path.c_str())) {
-        for (int i = 0; i < archive.entryCount; ++i) {
-            readEveryWay(&archive.directory[i], "rb");
-            readEveryWay(&archive.directory[i], "r");
+    std::string path = writeFuzzFile(".dat", data, size);
+    {
+        PackArchive archive;
+        if (archive.open(path.c_str())) {
+            for (int i = 0; i < archive.entryCount; ++i) {
+                readEveryWay(&archive.directory[i], "rb");
+                readEveryWay(&archive.directory[i], "r");
+            }
+            PackArchive::findEntry("font.raw");
         }
-        PackArchive::findEntry("font.raw");
     }
+    std::remove(path.c_str());
     return 0;
 }
