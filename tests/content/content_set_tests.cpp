@@ -402,22 +402,33 @@ TEST(GeneratedContent, KestrelWingsAreBroadAtTheWristAndSweptBackToTheTip) {
   EXPECT_GE((wrist.front + wrist.back) / 2 - (tip.front + tip.back) / 2, 0.1f);
 }
 
-// The hall's wall cells differ in height and each holds the whole wall texture, so anything
-// running across it would stand at a different height in every cell, a grid of odd lines.
-// Every row of texels is as bright on average as the texture as a whole, within 5%.
-TEST(GeneratedContent, HallWallsHoldNothingThatRunsAcrossTheirCells) {
-  const PictureBrightness wall{asset("hwall.raw"), asset("dunhall.bpl")};
-  std::vector<long> rows;
-  for (int y = 0; y < wall.height; y++) {
-    long sum = 0;
-    for (int x = 0; x < wall.width; x++) sum += wall.at(x, y);
-    rows.push_back(sum);
+// The hall's wall and floor cells differ in size and each holds the whole texture, so a line
+// along a texture's edge or across it would stand at a different place in every cell, a grid of
+// odd lines. No row of texels of the walls' drapes, and no row or column of the carpet (taken
+// round, as the texture repeats), is on average more than 10% brighter or darker than the mean
+// of the two beside it.
+TEST(GeneratedContent, HallWallsAndFloorHoldNoLinesAcrossTheirCells) {
+  struct Texture {
+    const char* file;
+    bool columns;  // the drapes' folds run down the walls
+  };
+  for (const Texture t : {Texture{"hwall.raw", false}, Texture{"hfloor.raw", true}}) {
+    const PictureBrightness texture{asset(t.file), asset("dunhall.bpl")};
+    for (int transposed = 0; transposed <= int(t.columns); transposed++) {
+      const int lines = transposed ? texture.width : texture.height, along = transposed ? texture.height : texture.width;
+      std::vector<double> means;
+      for (int i = 0; i < lines; i++) {
+        long sum = 0;
+        for (int j = 0; j < along; j++) sum += transposed ? texture.at(i, j) : texture.at(j, i);
+        means.push_back(double(sum) / along);
+      }
+      for (int i = 0; i < lines; i++) {
+        const double beside = (means[std::size_t((i + lines - 1) % lines)] + means[std::size_t((i + 1) % lines)]) / 2;
+        EXPECT_GT(beside, 0) << t.file;
+        EXPECT_NEAR(means[std::size_t(i)], beside, 0.1 * beside) << t.file << (transposed ? " column " : " row ") << i;
+      }
+    }
   }
-  long total = 0;
-  for (long r : rows) total += r;
-  const double mean = double(total) / double(rows.size());
-  EXPECT_GT(mean, 0);
-  for (int y = 0; y < wall.height; y++) EXPECT_NEAR(double(rows[std::size_t(y)]), mean, 0.05 * mean) << "row " << y;
 }
 
 // The credits' night is the dawn's sea later: in both closing pictures, at both sizes, the

@@ -95,14 +95,14 @@ Color cloth(Color colour, float u, float v, float folds) {
   return colour * (f * weave);
 }
 
+// Wall-to-wall carpet without seams: the floor's cells differ in size, and a seam at the edge
+// of each would draw an uneven grid.
 Color carpet(float u, float v) {
   float n = fractalNoise(u * 16, v * 16, 3, 17, 16);
   float fleck = hashUnit(int(u * 64), int(v * 64), 23);
   Color c = mix(rgb(12, 12, 38), rgb(34, 34, 84), n);
   if (fleck > 0.95f) c = mix(c, rgb(50, 80, 130), 0.35f);
   else if (fleck < 0.04f) c = mix(c, rgb(80, 30, 90), 0.3f);
-  // Tile seams at the edges of every repeat.
-  if (u < 1.0f / 64 || v < 1.0f / 64) c = c * 0.55f;
   return c;
 }
 
