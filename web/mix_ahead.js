@@ -2,8 +2,9 @@
 // The lead is short at first: each picture waits as long as its sound, so it is also how late a
 // key's effect is seen. When the page comes back after the queue ran dry, the lead grows by what
 // it lacked and a step more (up to a bound): the missed stretch is played late instead of being
-// lost, after the step's silence, so the sound mixed by any moment stays what the frame counter
-// says. (A stall that comes back a little longer finds the step to spare.) After a steady while the lead may
+// lost, after the step's silence (past the bound, its start is mixed and dropped), so the sound
+// mixed by any moment stays what the frame counter says. (A stall that comes back a little longer
+// finds the step to spare.) After a steady while the lead may
 // shrink again, a step for every steady stretch, by dropping sound only where it is quiet, so
 // the shrink is never heard. Frames are the audio context's, times the page's (ms).
 const kQuiet = 16 / 32768;  // a stretch this quiet (-66 dB) may be dropped

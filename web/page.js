@@ -169,7 +169,7 @@ function fail(text) {
 // which grows it after an underrun). So what the kit mixes at a moment is heard that much plus
 // the output's own latency later, and the picture of that moment is drawn as late
 // (queuePicture). The stream keeps its place against the frame counter: after an underrun the
-// missed stretch is mixed all the same, and what the lead did not grow by is lost.
+// missed stretch is played late by what the lead grew, and what lies past its bound is lost.
 let output = null;
 
 // When context frame `frame` comes out of the speakers, in page time (ms); null before the
