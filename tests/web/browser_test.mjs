@@ -311,10 +311,12 @@ const slow = await openSite(webDir, '?autostart', ['--autoplay-policy=no-user-ge
 try {
   await waitFor(slow.page, (s) => s.presents > 0, 30000);
   await pause(6000);
-  await slow.page.keyboard.press('Space');
-  await pause(3000);
-  await slow.page.keyboard.press('Space');
-  await pause(8000);
+  // Each Space once the scene it ends has begun (a scene drops the keys that came before it).
+  for (const next of ['wormhole', 'city']) {
+    await slow.page.keyboard.press('Space');
+    await waitFor(slow.page, (s) => s.scene === next, 20000);
+    await pause(next === 'city' ? 8000 : 2000);
+  }
   const s = await stats(slow.page);
   const heardMs = s.audioAheadFrames / 44.1 + s.audioLatencyMs;
   check('sound on a CPU six times slower', s.scene === 'city' && s.audioAudibleUnderruns <= 3 && Math.abs(s.pictureDelayMs - heardMs) < 20,
