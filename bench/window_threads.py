@@ -206,7 +206,8 @@ def main():
     print("| " + " | ".join(columns) + " |")
     print("|" + "---|" * len(columns))
     for r in runs:
-        end = r["samples"][-1][0] if r["samples"] else 0
+        # The last samples may come while the threads end, when some are already gone.
+        end = r["samples"][-3][0] if len(r["samples"]) > 3 else 0
         for a, b in intervals + [(0.0, end)]:
             f = figures(r, a, b)
             if f is None:
