@@ -1,5 +1,6 @@
 #include "host/child_process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,7 +25,7 @@ bool programAvailable(const std::string& program) {
     }
 }
 
-int spawnProcess(const std::vector<std::string>& argv, int stdinFd) {
+int spawnProcess(const std::vector<std::string>& argv, int stdinFd, const std::vector<int>& passed) {
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -34,6 +35,12 @@ int spawnProcess(const std::vector<std::string>& argv, int stdinFd) {
         posix_spawn_file_actions_adddup2(&actions, stdinFd, STDIN_FILENO);
         posix_spawn_file_actions_addclose(&actions, stdinFd);
     }
+    // Copies above every target first, so that no copy lands on a descriptor still to be read.
+    std::vector<int> copies;
+    for (size_t i = 0; i < passed.size(); ++i) {
+        copies.push_back(fcntl(passed[i], F_DUPFD_CLOEXEC, kFirstPassedFd + int(passed.size()) + 1));
+        posix_spawn_file_actions_adddup2(&actions, copies.back(), kFirstPassedFd + int(i));
+    }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
@@ -42,6 +49,9 @@ int spawnProcess(const std::vector<std::string>& argv, int stdinFd) {
     int failed = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    for (int copy : copies) {
+        if (copy >= 0) close(copy);
+    }
     return failed ? -1 : int(pid);
 }
 

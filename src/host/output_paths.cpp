@@ -1,12 +1,16 @@
 #include "host/output_paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace pc {
 namespace {
@@ -39,8 +43,8 @@ bool prepareFramesDir(const std::string& dir, std::string& error) {
     return false;
 }
 
-bool checkOutputFile(const char* name, const std::string& path, OutputFile kind, std::string& error) {
-    const bool withTemporaries = kind == OutputFile::withTemporaries;
+bool checkOutputFile(const char* name, const std::string& path, OutputKind kind, std::string& error) {
+    const bool withTemporaries = kind == OutputKind::withTemporaries;
     std::string problem;
     struct stat st;
     bool exists = stat(path.c_str(), &st) == 0;
@@ -60,6 +64,76 @@ bool checkOutputFile(const char* name, const std::string& path, OutputFile kind,
     if (problem.empty()) return true;
     error = refusal(name, path, problem);
     return false;
+}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+    if (this == &other) return *this;
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    created_ = other.created_;
+    return *this;
+}
+
+uint64_t OutputFile::size() const {
+    struct stat st;
+    return fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
+}
+
+void OutputFile::close() {
+    if (fd_ < 0) return;
+    if (created_ && size() == 0) remove();
+    else ::close(std::exchange(fd_, -1));
+}
+
+void OutputFile::remove() {
+    if (fd_ < 0) return;
+    // Only while the name is still this file: whatever took its place stays.
+    struct stat own, named;
+    if (fstat(fd_, &own) == 0 && lstat(path_.c_str(), &named) == 0 && own.st_dev == named.st_dev &&
+        own.st_ino == named.st_ino) {
+        unlink(path_.c_str());
+    }
+    ::close(std::exchange(fd_, -1));
+}
+
+bool openOutputFile(const char* name, const std::string& path, OutputFile& file, std::string& error) {
+    file.close();
+    if (!checkOutputFile(name, path, OutputKind::orDevice, error)) return false;
+    // Not blocking: a FIFO without a reader fails at once instead of holding the start for ever.
+    const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    bool created = true;
+    int fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        created = false;
+        fd = open(path.c_str(), flags);
+    }
+    if (fd < 0) {
+        error = refusal(name, path, std::string(created ? "cannot be created" : "cannot be written") + reason(errno));
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.fd_ = fd;
+    file.path_ = path;
+    file.created_ = created;
+    return true;
+}
+
+bool createTemporary(const char* name, const std::string& beside, const char* suffix, OutputFile& file,
+                     std::string& error) {
+    file.close();
+    std::string path = beside + ".XXXXXX" + suffix;
+    std::vector<char> buffer(path.begin(), path.end());
+    buffer.push_back(0);
+    int fd = mkostemps(buffer.data(), int(std::strlen(suffix)), O_CLOEXEC);
+    if (fd < 0) {
+        error = refusal(name, beside, "its temporary \"" + path + "\" cannot be created" + reason(errno));
+        return false;
+    }
+    file.fd_ = fd;
+    file.path_ = buffer.data();
+    file.created_ = true;
+    return true;
 }
 
 }  // namespace pc

@@ -30,7 +30,7 @@ struct Session {
     uint64_t presents = 0;
     bool frameWriteFailed = false;
     VideoCapture capture;
-    std::string wavPath;
+    OutputFile wav;  // VANTORIN_WAV, or the capture's temporary for the sound
     bool removeWav = false;
 };
 
@@ -89,13 +89,15 @@ bool powerOnWith(const HostSettings& settings, std::string& error) {
     powerOff(nullptr);
     gSession = Session{};
     if (!settings.framesDir.empty() && !prepareFramesDir(settings.framesDir, error)) return false;
-    if (!settings.wavPath.empty() &&
-        !checkOutputFile("VANTORIN_WAV", settings.wavPath, OutputFile::orDevice, error)) {
-        return false;
-    }
+    // The kit writes the sound through the file opened here; one this start created goes again
+    // with a later refusal.
+    OutputFile wav;
+    if (!settings.wavPath.empty() && !openOutputFile("VANTORIN_WAV", settings.wavPath, wav, error)) return false;
+    VideoCapture capture;
     if (!settings.capturePath.empty() &&
-        (!checkOutputFile("VANTORIN_CAPTURE", settings.capturePath, OutputFile::withTemporaries, error) ||
-         !gSession.capture.open(settings.capturePath, error))) {
+        (!checkOutputFile("VANTORIN_CAPTURE", settings.capturePath, OutputKind::withTemporaries, error) ||
+         !capture.open(settings.capturePath, error) ||
+         (!wav.isOpen() && !createTemporary("VANTORIN_CAPTURE", settings.capturePath, ".audio.wav", wav, error)))) {
         return false;
     }
     bool window = settings.host == HostKind::window;
@@ -123,12 +125,10 @@ bool powerOnWith(const HostSettings& settings, std::string& error) {
     gSession.framesEvery = settings.framesEvery;
     gSession.frameObserver = settings.frameObserver;
     gSession.refreshObserver = settings.refreshObserver;
-    gSession.wavPath = settings.wavPath;
-    if (gSession.wavPath.empty() && gSession.capture.active()) {
-        gSession.wavPath = gSession.capture.audioPath();
-        gSession.removeWav = true;
-    }
-    setAudioCapturePath(gSession.wavPath.c_str());
+    gSession.capture = std::move(capture);
+    gSession.removeWav = settings.wavPath.empty();
+    gSession.wav = std::move(wav);
+    setAudioCapturePath(gSession.wav.path().c_str(), gSession.wav.fd());
     sound::setOutput(&sdlAudioOutput());
 
     HostHooks hooks;
@@ -145,7 +145,9 @@ bool powerOff(std::FILE* textOut) {
     gSession.running = false;
     stopRefreshTimer();
     setHostHooks(HostHooks{});
-    bool captured = gSession.capture.finish(gSession.wavPath, audioStartRefresh(), gSession.removeWav);
+    bool captured = gSession.capture.finish(gSession.wav, audioStartRefresh());
+    if (gSession.removeWav) gSession.wav.remove();
+    gSession.wav.close();
     if (gSession.window) closeWindowHost();
     setAudioCapturePath(nullptr);
     if (textOut && inTextMode() && graphicsModeSeen()) {

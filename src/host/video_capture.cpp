@@ -34,6 +34,10 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 // file protocol named outright takes any path as it is.
 std::string fileUrl(const std::string& path) { return "file:" + path; }
 
+// The child's passed[index] (spawnProcess): the very file this process opened, whatever its name
+// has come to mean since.
+std::string passedFile(int index) { return fileUrl("/proc/self/fd/" + std::to_string(kFirstPassedFd + index)); }
+
 std::string seconds(uint64_t refreshes) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6f", double(refreshes) / kRefreshRate);
@@ -43,6 +47,7 @@ std::string seconds(uint64_t refreshes) {
 }  // namespace
 
 bool VideoCapture::open(const std::string& path, std::string& error) {
+    if (!createTemporary("VANTORIN_CAPTURE", path, ".video.mkv", video_, error)) return false;
     if (!programAvailable("ffmpeg")) {
         error = "VANTORIN_CAPTURE needs ffmpeg on PATH";
         return false;
@@ -70,8 +75,8 @@ void VideoCapture::start() {
         "-video_size", std::to_string(frame_.width()) + "x" + std::to_string(frame_.height()), "-framerate",
         std::to_string(kRefreshRate), "-i", "pipe:0", "-aspect", "4:3", "-c:v", "libx264", "-preset", "ultrafast",
         "-crf", "16", "-threads", std::to_string(kEncoderThreads), "-colorspace", "smpte170m", "-color_range", "tv",
-        fileUrl(videoPath())};
-    encoder_ = spawnProcess(argv, fds[0]);
+        "-f", "matroska", passedFile(0)};
+    encoder_ = spawnProcess(argv, fds[0], {video_.fd()});
     close(fds[0]);
     if (encoder_ < 0) {
         close(fds[1]);
@@ -100,10 +105,8 @@ void VideoCapture::addFrame(uint64_t index, const IndexedDisplay& display) {
     if (!writeAll(pipe_, planes.data(), planes.size())) fail("ffmpeg stopped taking frames for");
 }
 
-bool VideoCapture::finish(const std::string& wavPath, uint64_t audioStart, bool removeWav) {
+bool VideoCapture::finish(const OutputFile& wav, uint64_t audioStart) {
     if (!active()) return true;
-    std::error_code ignored;
-    std::string video = videoPath();
     if (pipe_ >= 0) {
         close(pipe_);
         pipe_ = -1;
@@ -114,10 +117,10 @@ bool VideoCapture::finish(const std::string& wavPath, uint64_t audioStart, bool 
     if (started && !encoded && !broken_) fail("ffmpeg could not encode the video for");
     // A video cut short by a failure still plays up to it: it is muxed all the same.
     bool written = false;
-    if (started && std::filesystem::file_size(video, ignored) > 0) {
+    if (started && video_.size() > 0) {
         std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-i",
-                                         fileUrl(video)};
-        bool sound = audioStart != UINT64_MAX && std::filesystem::file_size(wavPath, ignored) > 44;
+                                         passedFile(0)};
+        bool sound = audioStart != UINT64_MAX && wav.size() > 44;
         if (sound) {
             // Frame 0 of the video is refresh firstRefresh_; the WAV starts at audioStart.
             if (audioStart >= firstRefresh_) {
@@ -127,23 +130,23 @@ bool VideoCapture::finish(const std::string& wavPath, uint64_t audioStart, bool 
             }
             // The sound is encoded after the run, while nothing else goes on: the fast coder takes a
             // third of the default's time and, at this rate, measures as close to the WAV.
-            argv.insert(argv.end(), {"-i", fileUrl(wavPath), "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a",
+            argv.insert(argv.end(), {"-i", passedFile(1), "-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a",
                                      "aac", "-aac_coder", "fast", "-b:a", "192k"});
         } else {
             argv.insert(argv.end(), {"-c", "copy"});
         }
         argv.push_back(fileUrl(path_));
-        int muxer = spawnProcess(argv, -1);
+        int muxer = spawnProcess(argv, -1, {video_.fd(), wav.fd()});
         written = muxer >= 0 && waitProcess(muxer) == 0;
         if (!written) {
             std::fprintf(stderr, "vantorin: ffmpeg could not write %s\n", path_.c_str());
+            std::error_code ignored;
             std::filesystem::remove(path_, ignored);  // a half-written file would not play
         }
     } else if (started) {
         std::fprintf(stderr, "vantorin: no video written to %s\n", path_.c_str());
     }
-    std::filesystem::remove(video, ignored);
-    if (removeWav) std::filesystem::remove(wavPath, ignored);
+    video_.remove();
     path_.clear();
     return started ? encoded && written : !broken_;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/output_paths.h"
 #include "host/yuv_frame.h"
 #include "platform/machine.h"
 
@@ -13,25 +14,21 @@ namespace pc {
 
 class VideoCapture {
 public:
-    // `path` is the final file (checked by the caller); temporaries sit beside it. False with
-    // `error` when ffmpeg is not on PATH.
+    // `path` is the final file (checked by the caller); the video before the sound is muxed in
+    // is a temporary beside it, created here. False with `error` when the temporary cannot be
+    // created or ffmpeg is not on PATH.
     bool open(const std::string& path, std::string& error);
-
-    // The temporaries beside the capture: the WAV for the sound kit's wave writer, the video
-    // before the sound is muxed in.
-    std::string audioPath() const { return path_ + ".audio.wav"; }
-    std::string videoPath() const { return path_ + ".video.mkv"; }
 
     // The display at refresh `index`. The first graphics frame fixes the size and starts
     // ffmpeg; from then on every refresh is a frame (black when the display shows no picture
     // of that size).
     void addFrame(uint64_t index, const IndexedDisplay& display);
 
-    // Ends the video stream and muxes `wavPath` in, its first sample at refresh
-    // `audioStart` (UINT64_MAX: no sound). Removes the temporaries it made. False when the
-    // capture failed: ffmpeg did not start or stopped early (what it encoded is still muxed),
-    // or the file could not be written.
-    bool finish(const std::string& wavPath, uint64_t audioStart, bool removeWav);
+    // Ends the video stream and muxes `wav` in, its first sample at refresh `audioStart`
+    // (UINT64_MAX: no sound). Removes the video temporary. False when the capture failed:
+    // ffmpeg did not start or stopped early (what it encoded is still muxed), or the file could
+    // not be written.
+    bool finish(const OutputFile& wav, uint64_t audioStart);
 
     bool active() const { return !path_.empty(); }
 
@@ -41,6 +38,7 @@ private:
     void fail(const char* what);
 
     std::string path_;
+    OutputFile video_;
     int pipe_ = -1;
     int encoder_ = -1;
     uint64_t firstRefresh_ = 0;

@@ -16,6 +16,9 @@ void framePresented();
 // the host's own exit handler reads it.
 const char* audioCapturePath();
 
+// That file as the host opened it, or -1: the kit opens audioCapturePath() itself.
+int audioCaptureFile();
+
 // The sound kit could not write to audioCapturePath() (`error` an errno value): says so in one
 // line on standard error and ends the run with exit code 1 at the main flow's next poll. Any
 // thread.

@@ -17,6 +17,7 @@ namespace {
 
 HostHooks gHooks;
 std::string gAudioCapturePath;
+int gAudioCaptureFile = -1;
 
 }  // namespace
 
@@ -33,8 +34,12 @@ const VideoCard& currentCard() { return *adapter().card; }
 void setHostHooks(const HostHooks& hooks) { gHooks = hooks; }
 const HostHooks& hostHooks() { return gHooks; }
 
-void setAudioCapturePath(const char* path) { gAudioCapturePath = path ? path : ""; }
+void setAudioCapturePath(const char* path, int fd) {
+    gAudioCapturePath = path ? path : "";
+    gAudioCaptureFile = gAudioCapturePath.empty() ? -1 : fd;
+}
 const char* audioCapturePath() { return gAudioCapturePath.empty() ? nullptr : gAudioCapturePath.c_str(); }
+int audioCaptureFile() { return gAudioCaptureFile; }
 
 void audioCaptureFailed(int error) {
     std::fprintf(stderr, "vantorin: could not write %s (%s)\n", gAudioCapturePath.c_str(), std::strerror(error));

@@ -51,8 +51,10 @@ struct HostHooks {
 };
 void setHostHooks(const HostHooks& hooks);
 
-// What pc::audioCapturePath() returns; empty = null.
-void setAudioCapturePath(const char* path);
+// What pc::audioCapturePath() returns; empty = null. `fd`, when not -1, is that file already
+// open for writing (the host opened it when it checked the path): the kit writes through a copy
+// of it and the path only names it in messages.
+void setAudioCapturePath(const char* path, int fd = -1);
 
 // Refresh index of the audio listener's first call, or UINT64_MAX while it has not run.
 uint64_t audioStartRefresh();

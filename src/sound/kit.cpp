@@ -139,8 +139,8 @@ void openDevice() {
     if (c.device == kWaveWriter) {
         const char* path = pc::audioCapturePath();
         if (!path) fail(kNoWaveFile);
-        if (!gKit.wave.open(path, c.mixRate, outputChannels(c.outputMode), outputBytesPerSample(c.outputMode)))
-            fail(kWaveCreateFailed);
+        const int channels = outputChannels(c.outputMode), bytes = outputBytesPerSample(c.outputMode);
+        if (!gKit.wave.open(path, pc::audioCaptureFile(), c.mixRate, channels, bytes)) fail(kWaveCreateFailed);
     } else if (c.device == kSdlOutput) {
         gKit.output = hostOutput();
         gKit.outputOpen = gKit.output && gKit.output->open(c.mixRate, c.outputMode, mix);

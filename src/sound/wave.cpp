@@ -1,5 +1,6 @@
 #include "sound/wave.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,9 +27,21 @@ constexpr uint32_t kMaxDataBytes = std::numeric_limits<uint32_t>::max() - (kHead
 
 }  // namespace
 
-bool WaveWriter::open(const char* path, int rate, int channels, int bytesPerSample) {
+bool WaveWriter::open(const char* path, int fd, int rate, int channels, int bytesPerSample) {
     finish();
-    file_ = std::fopen(path, "wb");
+    if (fd >= 0) {
+        int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        struct stat st;
+        if (copy >= 0 && fstat(copy, &st) == 0 && S_ISREG(st.st_mode) &&
+            (ftruncate(copy, 0) != 0 || lseek(copy, 0, SEEK_SET) != 0)) {
+            close(copy);
+            copy = -1;
+        }
+        file_ = copy >= 0 ? fdopen(copy, "wb") : nullptr;
+        if (!file_ && copy >= 0) close(copy);
+    } else {
+        file_ = std::fopen(path, "wb");
+    }
     if (!file_) return false;
     rate_ = rate;
     channels_ = channels;

@@ -14,8 +14,9 @@ public:
     WaveWriter& operator=(const WaveWriter&) = delete;
     ~WaveWriter() { finish(); }
 
-    // False when the file cannot be created.
-    bool open(const char* path, int rate, int channels, int bytesPerSample);
+    // Writes through a copy of `fd` when it is not -1 (a regular file is emptied first), else
+    // creates `path`. False when the file cannot be created.
+    bool open(const char* path, int fd, int rate, int channels, int bytesPerSample);
     bool isOpen() const { return file_ != nullptr; }
 
     // Appends samples as the mixer made them. False on the write that fails (error() says

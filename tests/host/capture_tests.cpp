@@ -70,7 +70,8 @@ TEST(Capture, SeventyFramesPerSecondWithTheSoundMuxedIn) {
     ASSERT_TRUE(pc::powerOnWith(settings, error)) << error;
     ASSERT_NE(pc::audioCapturePath(), nullptr);
     std::string wav = pc::audioCapturePath();
-    EXPECT_EQ(wav, dir.file("run.mp4.audio.wav"));
+    EXPECT_EQ(wav.rfind(dir.file("run.mp4."), 0), 0u) << wav;
+    EXPECT_TRUE(wav.ends_with(".audio.wav")) << wav;
     pc::setAudioClock(onAudio);
     test::videoBios(pc::kVgaMode);
     for (int frame = 0; frame < 35; ++frame) {
@@ -91,8 +92,9 @@ TEST(Capture, SeventyFramesPerSecondWithTheSoundMuxedIn) {
     EXPECT_EQ(probe(settings.capturePath, "a:0", "stream=codec_name"), "aac\n");
     std::string frames = probe(settings.capturePath, "v:0", "stream=nb_frames");
     EXPECT_NEAR(std::stoi(frames), 35, 1);
-    EXPECT_FALSE(std::filesystem::exists(wav)) << "the temporary WAV is removed";
-    EXPECT_FALSE(std::filesystem::exists(settings.capturePath + ".video.mkv"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().string());
+    EXPECT_EQ(names, std::vector<std::string>{settings.capturePath}) << "the temporaries are removed";
 }
 
 // A white flash on the screen and a click in the sound at the same refresh land at the same moment

@@ -1,4 +1,6 @@
 // Host settings from the environment: accepted forms and one-line refusals.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -136,7 +138,10 @@ TEST(Keys, NamesAndCodes) {
 // anything else happens: an abort, a hang or a later failure would all miss this form.
 TEST(PowerOnDeathTest, BadSettingExitsWithCodeOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    test::TempDir dir;
+    test::TempDir dir, odd;
+    const std::string lonely = odd.file("lonely.fifo"), dangling = odd.file("dangling.wav");
+    ASSERT_EQ(mkfifo(lonely.c_str(), 0600), 0);
+    std::filesystem::create_symlink("missing/sound.wav", dangling);
     std::string deep = dir.path();
     for (int i = 0; i < 2100; ++i) deep += "/.";
     deep += "/frames";
@@ -150,6 +155,10 @@ TEST(PowerOnDeathTest, BadSettingExitsWithCodeOne) {
         {"VANTORIN_WAV", dir.path()},
         {"VANTORIN_WAV", dir.file("missing/sound.wav")},
         {"VANTORIN_WAV", "/dev/null/sound.wav"},
+        {"VANTORIN_WAV", lonely},                // a FIFO nobody reads: no wait for a reader
+        {"VANTORIN_WAV", dangling},              // a link to nothing
+        {"VANTORIN_WAV", "/proc/vantorin.wav"},  // a folder that looks writable to root
+        {"VANTORIN_CAPTURE", "/proc/vantorin.mp4"},
         {"VANTORIN_CAPTURE", dir.path()},
         {"VANTORIN_CAPTURE", "/dev/full"},
         {"VANTORIN_CAPTURE", dir.file("missing/run.mp4")},

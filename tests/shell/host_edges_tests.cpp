@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,30 @@ TEST(HostEdges, CaptureNamesAreNeverOptions) {
         EXPECT_EQ(videoEntry(dir.file(name), "codec_name"), "h264") << name;
         EXPECT_EQ(leftovers(dir, {name}), std::vector<std::string>{}) << name;
     }
+}
+
+// Links planted beside the capture under names its temporaries could take (the capture's name
+// with the temporary's ending) are never written through: the files they point at stay as they
+// were, and the links stay links.
+TEST(HostEdges, ACaptureNeverWritesThroughLinksBesideIt) {
+    REQUIRE_DATA();
+    if (!haveFfmpeg()) GTEST_SKIP() << "no ffmpeg";
+    test::TempDir dir;
+    linkData(dir);
+    const std::vector<std::string> planted = {"run.mp4.audio.wav", "run.mp4.video.mkv"};
+    for (const std::string& name : planted) {
+        std::ofstream(dir.file(name + ".kept")) << "kept";
+        std::filesystem::create_symlink(name + ".kept", dir.file(name));
+    }
+    Outcome r = run(dir, "", "VANTORIN_KEYS=esc@3 VANTORIN_CAPTURE=run.mp4");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(videoEntry(dir.file("run.mp4"), "codec_name"), "h264");
+    for (const std::string& name : planted) {
+        EXPECT_EQ(test::readAll(dir.file(name + ".kept")), "kept") << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file(name))) << name;
+    }
+    EXPECT_EQ(leftovers(dir, {"run.mp4", planted[0], planted[1], planted[0] + ".kept", planted[1] + ".kept"}),
+              std::vector<std::string>{});
 }
 
 // ffmpeg knows no format for the name: nothing is written, and the run says so and fails.
