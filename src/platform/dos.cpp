@@ -29,7 +29,7 @@ uint8_t waitForKey() {
     while (!keyBuffered()) {
         if (virtualTime()) {
             uint64_t at = 0;
-            if (!nextScriptedKey(at)) return 27;
+            if (!nextScriptedKey(at)) return kEscapeKey;
             waitUntil(at);
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -44,9 +44,9 @@ uint8_t waitForKey() {
 void int21(DosRegisters& regs) {
     poll();
     switch (regs.ah) {
-        case 0x2C: timeOfDay(regs); break;
-        case 0x0B: regs.al = keyBuffered() ? 0xFF : 0x00; break;
-        case 0x08: regs.al = waitForKey(); break;
+        case kDosGetTime: timeOfDay(regs); break;
+        case kDosInputStatus: regs.al = keyBuffered() ? 0xFF : 0x00; break;
+        case kDosReadKey: regs.al = waitForKey(); break;
         default: break;
     }
 }

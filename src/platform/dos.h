@@ -6,6 +6,14 @@
 
 namespace pc {
 
+// AH on entry.
+constexpr uint8_t kDosGetTime = 0x2C;
+constexpr uint8_t kDosInputStatus = 0x0B;
+constexpr uint8_t kDosReadKey = 0x08;
+
+// What 08h gives for Escape.
+constexpr uint8_t kEscapeKey = 27;
+
 struct DosRegisters {
     uint8_t ah = 0, al = 0, bh = 0, bl = 0, ch = 0, cl = 0, dh = 0, dl = 0;
 };

@@ -11,7 +11,7 @@ constexpr int kHundredthsPerDay = 8640000;
 int clock() {
     static int first = -1;
     pc::DosRegisters regs;
-    regs.ah = 0x2C;
+    regs.ah = pc::kDosGetTime;
     pc::int21(regs);
     int now = ((regs.ch * 60 + regs.cl) * 60 + regs.dh) * 100 + regs.dl;
     if (first < 0) first = now;

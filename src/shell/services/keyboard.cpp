@@ -5,24 +5,26 @@
 
 int keyWaiting() {
     pc::DosRegisters regs;
-    regs.ah = 0x0B;
+    regs.ah = pc::kDosInputStatus;
     pc::int21(regs);
     return regs.al;
 }
 
 int readKey() {
     pc::DosRegisters regs;
-    regs.ah = 0x08;
+    regs.ah = pc::kDosReadKey;
     pc::int21(regs);
     return regs.al;
 }
 
 namespace {
 
+constexpr int kSpaceKey = ' ';
+
 // Escape quits here; true for Space.
 bool endsScene(int key) {
-    if (key == 27) quitDemo();
-    return key == 32;
+    if (key == pc::kEscapeKey) quitDemo();
+    return key == kSpaceKey;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 pc::DosRegisters dosTime() {
     pc::DosRegisters regs;
-    regs.ah = 0x2C;
+    regs.ah = pc::kDosGetTime;
     pc::int21(regs);
     return regs;
 }
