@@ -76,7 +76,8 @@ void setVesaMode(int mode) {
 
 void initDisplay(const Options& options) {
     VbeControllerInfo controller;
-    if (options.videoRequest == 2 && vbeControllerInfo(controller) && controller.version() >= 0x0102) {
+    if (options.videoRequest == Options::kVesaRequest && vbeControllerInfo(controller) &&
+        controller.version() >= 0x0102) {
         int mode = chooseVesaMode(controller);
         if (mode >= 0) {
             setVesaMode(mode);
@@ -94,7 +95,7 @@ void initDisplay(const Options& options) {
     screen.width = 320;
     screen.height = 200;
     screen.aspect = 0.83f;
-    screen.buffer = new uint8_t[64000];
+    screen.buffer = new uint8_t[size_t(screen.width) * screen.height];
 }
 
 void clearScreen(Screen& s) { std::memset(s.buffer, 0, size_t(s.width) * s.height); }

@@ -59,7 +59,7 @@ void runScene(const SceneRun& run, void (*scene)(Screen&)) {
     }
     demo::resetRandom();
     Options options;
-    options.videoRequest = run.vesa ? 2 : 0;
+    options.videoRequest = run.vesa ? Options::kVesaRequest : Options::kVgaRequest;
     initSound(options);
     initDisplay(options);
     startFrameCounter();

@@ -12,14 +12,14 @@ struct Keyword {
 };
 
 const Keyword kKeywords[] = {
-    {"-vesa", [](Options& o) { o.videoRequest = 2; }},
+    {"-vesa", [](Options& o) { o.videoRequest = Options::kVesaRequest; }},
     {"-soundconfig", [](Options& o) { o.soundConfig = 1; }},
 };
 
 }  // namespace
 
 void parseCommandLine(int argc, char** argv, Options& options) {
-    options.videoRequest = 0;
+    options.videoRequest = Options::kVgaRequest;
     options.soundConfig = 0;
     for (int i = 1; i < argc; i++) {
         const Keyword* match = nullptr;
