@@ -69,7 +69,7 @@ void shapeFunnel(Mesh& tube) {
             // Cosine and sine at full precision, times the radius in double, stored as floats.
             const double angle = segmentAngle(s);
             vertexAt(tube, r, s).local = {float(std::cos(angle) * radius), float(std::sin(angle) * radius),
-                                          float(r * 50)};
+                                          float(r * kRingSpacing)};
         }
     }
     tube.buildVertexUses();

@@ -10,6 +10,9 @@ struct Mesh;
 
 constexpr int kTubeRings = 40;
 constexpr int kTubeSegments = 16;
+constexpr int kRingSpacing = 50;  // along z
+// From the first ring to the last.
+constexpr int kTubeLength = (kTubeRings - 1) * kRingSpacing;
 
 // Angle of segment s round a circular ring, stored as a float; its cosine and sine are taken from
 // that float at full precision.

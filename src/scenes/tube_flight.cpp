@@ -2,7 +2,8 @@
 
 namespace {
 
-bool ringDue(const RingBuffer& rings, float z) { return rings.ringZ - 1950.0 < z; }
+// A ring is placed whenever the tube would no longer reach its whole length ahead of z.
+bool ringDue(const RingBuffer& rings, float z) { return rings.ringZ - double(kTubeLength) < z; }
 
 float tubeZ(uint32_t elapsed, int frameRate, double offset) { return float(elapsed * 500.0 / frameRate + offset); }
 

@@ -51,6 +51,6 @@ void placeRing(Mesh& tube, RingBuffer& rings, const RingShape& shape) {
     recomputeRingNormals(tube, r == 0 ? kTubeRings - 1 : r - 1);
     recomputeRingNormals(tube, r);
     recomputeRingNormals(tube, r == kTubeRings - 1 ? 0 : r + 1);
-    rings.ringZ = float(rings.ringZ + 50.0);
+    rings.ringZ = float(rings.ringZ + double(kRingSpacing));
     rings.nextRing = (rings.nextRing + 1) % kTubeRings;
 }

@@ -77,7 +77,6 @@ struct Wormhole {
         level = next;
     }
 
-
     // The light stays on the axis, 400 units ahead of the camera.
     void endFrame() {
         camera->setLocal(mc);
