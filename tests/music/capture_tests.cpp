@@ -169,10 +169,10 @@ int largestStep(const Wav& wav) {
 }
 
 // A module stopped, freed while playing, or replaced mid-note falls to silence over a few
-// milliseconds instead of jumping there.
+// milliseconds instead of jumping there, also when its successor stops within that fade.
 TEST(ModuleSwitch, TheOutputRampsInsteadOfJumping) {
-    enum class Switch { stop, freeWhilePlaying, replace };
-    for (Switch how : {Switch::stop, Switch::freeWhilePlaying, Switch::replace}) {
+    enum class Switch { stop, freeWhilePlaying, replace, replaceAndStop };
+    for (Switch how : {Switch::stop, Switch::freeWhilePlaying, Switch::replace, Switch::replaceAndStop}) {
         SCOPED_TRACE(int(how));
         test::TempDir dir;
         soundtest::writeFile(dir.file("low.s3m"), sineModule(3));
@@ -187,7 +187,8 @@ TEST(ModuleSwitch, TheOutputRampsInsteadOfJumping) {
         soundtest::runRefreshes(7);  // the switch falls at an arbitrary point of the wave
         if (how != Switch::freeWhilePlaying) stopMusic(first);
         freeMusic(first);
-        if (how == Switch::replace) playMusic(second);
+        if (how == Switch::replace || how == Switch::replaceAndStop) playMusic(second);
+        if (how == Switch::replaceAndStop) stopMusic(second);
         soundtest::runRefreshes(10);
         closeSound();
         freeMusic(second);

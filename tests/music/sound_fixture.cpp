@@ -91,6 +91,8 @@ bool readWav(const std::string& path, Wav& wav) {
     wav.channels = int(u16(22));
     wav.rate = int(u32(24));
     wav.bits = int(u16(34));
+    const uint32_t frameBytes = uint32_t(wav.channels * wav.bits / 8);
+    if (u16(32) != frameBytes || u32(28) != uint32_t(wav.rate) * frameBytes) return false;
     wav.riffSize = u32(4);
     if (u32(40) != bytes.size() - 44) return false;
     wav.data.assign(bytes.begin() + 44, bytes.end());

@@ -37,7 +37,8 @@ struct Wav {
     size_t frames() const { return channels && bits ? data.size() / size_t(channels * bits / 8) : 0; }
     int16_t sample16(size_t i) const { return int16_t(data[2 * i] | data[2 * i + 1] << 8); }
 };
-// False when the file is missing or is not a 44-byte-header PCM WAV.
+// False when the file is missing or is not a 44-byte-header PCM WAV whose byte rate and block
+// size agree with its rate, channels and bits.
 bool readWav(const std::string& path, Wav& wav);
 
 // Largest |sample| in [first, last) of a 16-bit or 8-bit capture, in 16-bit units.
