@@ -58,6 +58,36 @@ TEST(Balance, CountsFullScaleSamplesAndOnlyWithinTheStretch) {
   EXPECT_EQ(balance(r, 2, 3).clipped, 0u);
 }
 
+double sine700(size_t i) { return 0.5 * std::sin(2 * M_PI * 700 * static_cast<double>(i) / kRate); }
+double sine100(size_t i) { return 0.5 * std::sin(2 * M_PI * 100 * static_cast<double>(i) / kRate); }
+double bassAndMiddle(size_t i) { return sine100(i) + sine700(i); }
+double bassUnderQuietMiddle(size_t i) { return sine100(i) + 0.5 * sine700(i); }
+
+TEST(Balance, BandLevelsAddUpToTheSignalsMeanSquare) {
+  constexpr double kLow = 500 / M_SQRT2, kHigh = 1000 * M_SQRT2;
+  EXPECT_NEAR(bandLevelDb(signal(2, sine700), kLow, kHigh, 0, 2), -9.03, 0.05) << "a half-scale sine inside";
+  EXPECT_LT(bandLevelDb(signal(2, sine100), kLow, kHigh, 0, 2), -60) << "a sine outside";
+  EXPECT_NEAR(bandLevelDb(signal(2, bassAndMiddle), kLow, kHigh, 0, 2), -9.03, 0.05) << "the bass left out";
+  // White noise of 1/12 mean square (a uniform spread over one unit), in proportion to the band.
+  EXPECT_NEAR(bandLevelDb(signal(2, noise), kLow, kHigh, 0, 2), 10 * std::log10((kHigh - kLow) / (kRate / 2.0) / 12), 0.3);
+  EXPECT_LT(bandLevelDb(signal(2, sine700), kLow, kHigh, 3, 4), -100) << "nothing outside the rendering";
+}
+
+TEST(Balance, WeighsTheMiddleAgainstTheBass) {
+  struct Case { const char* name; double (*at)(size_t); double midOverLow; };
+  const Case cases[] = {
+      {"equal sines at 100 and 700 Hz", bassAndMiddle, 0},
+      {"the middle one at half the level", bassUnderQuietMiddle, -6.02},
+      {"the bass alone", sine100, -100},
+      {"the middle alone", sine700, 100},
+  };
+  for (const Case& c : cases) {
+    const double got = balance(signal(2, c.at), 0, 2).midOverLowDb;
+    if (std::fabs(c.midOverLow) >= 100) EXPECT_GT(got * c.midOverLow, 100 * 60) << c.name;
+    else EXPECT_NEAR(got, c.midOverLow, 0.1) << c.name;
+  }
+}
+
 double fullSine1k(size_t i) { return std::sin(2 * M_PI * 1000 * static_cast<double>(i) / kRate); }
 double sineThenSilence(size_t i) { return i < kRate ? fullSine1k(i) : 0.0; }
 double sineThenWhisper(size_t i) { return i < kRate ? fullSine1k(i) : 0.01 * fullSine1k(i); }

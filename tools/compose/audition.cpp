@@ -188,6 +188,43 @@ double truePeakDb(const Rendering& r, double from, double to) {
   return decibels(peak);
 }
 
+namespace {
+
+// Welch's method: Hann windows of 4096 samples, half overlapping. Each bin holds its share of
+// the stretch's mean square, so a band's bins add up to the band's mean square.
+constexpr size_t kWindow = 4096;
+std::vector<double> powerSpectrum(const Rendering& r, size_t begin, size_t end) {
+  std::vector<double> power(kWindow / 2 + 1);
+  size_t frames = 0;
+  for (size_t at = begin; at + kWindow <= end; at += kWindow / 2, ++frames) {
+    std::vector<std::complex<double>> frame(kWindow);
+    for (size_t k = 0; k < kWindow; ++k)
+      frame[k] = r.mono[at + k] * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(k) / kWindow));
+    fft(frame);
+    for (size_t k = 0; k < power.size(); ++k) power[k] += std::norm(frame[k]);
+  }
+  // A Hann window's squares add up to 3/8 of its length; every bin but DC and Nyquist stands
+  // for its mirror image too.
+  const double scale = frames ? 2 / (static_cast<double>(frames) * kWindow * kWindow * 3 / 8) : 0;
+  for (double& p : power) p *= scale;
+  return power;
+}
+
+double binHz(const Rendering& r, size_t k) { return static_cast<double>(k) * r.rate / kWindow; }
+
+double bandEnergy(const Rendering& r, const std::vector<double>& power, double loHz, double hiHz) {
+  double sum = 0;
+  for (size_t k = 1; k < power.size(); ++k) sum += binHz(r, k) >= loHz && binHz(r, k) < hiHz ? power[k] : 0;
+  return sum;
+}
+
+}  // namespace
+
+double bandLevelDb(const Rendering& r, double loHz, double hiHz, double from, double to) {
+  const auto [begin, end] = samplesOf(r, from, to);
+  return 10 * std::log10(std::max(bandEnergy(r, powerSpectrum(r, begin, end), loHz, hiHz), 1e-20));
+}
+
 Balance balance(const Rendering& r, double from, double to) {
   Balance b;
   const auto [begin, end] = samplesOf(r, from, to);
@@ -202,35 +239,21 @@ Balance balance(const Rendering& r, double from, double to) {
   if (end <= begin) return b;
   b.dc = sum / static_cast<double>(end - begin);
   b.crestDb = decibels(peak) - decibels(std::sqrt(squares / static_cast<double>(end - begin)));
-  // Welch's method: Hann windows of 4096 samples, half overlapping.
-  constexpr size_t kWindow = 4096;
-  std::vector<double> power(kWindow / 2 + 1);
-  for (size_t at = begin; at + kWindow <= end; at += kWindow / 2) {
-    std::vector<std::complex<double>> frame(kWindow);
-    for (size_t k = 0; k < kWindow; ++k)
-      frame[k] = r.mono[at + k] * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(k) / kWindow));
-    fft(frame);
-    for (size_t k = 0; k < power.size(); ++k) power[k] += std::norm(frame[k]);
-  }
-  std::array<double, 10> octave{};
-  double total = 0, weighted = 0, lowMid = 0, high = 0, presence = 0;
-  for (size_t k = 1; k < power.size(); ++k) {
-    const double hz = static_cast<double>(k) * r.rate / kWindow;
-    total += power[k];
-    weighted += hz * power[k];
-    lowMid += hz >= 200 && hz < 500 ? power[k] : 0;
-    high += hz >= 4000 ? power[k] : 0;
-    presence += hz >= 2000 && hz < 6000 ? power[k] : 0;
-    for (size_t o = 0; o < octave.size(); ++o)
-      if (hz >= Balance::kOctaves[o] / std::sqrt(2.0) && hz < Balance::kOctaves[o] * std::sqrt(2.0)) octave[o] += power[k];
-  }
+  const std::vector<double> power = powerSpectrum(r, begin, end);
+  const double total = bandEnergy(r, power, 0, r.rate);
   if (total <= 0) return b;
+  double weighted = 0;
+  for (size_t k = 1; k < power.size(); ++k) weighted += binHz(r, k) * power[k];
   b.centroidHz = weighted / total;
-  b.lowMidShare = lowMid / total;
-  b.highShare = high / total;
-  b.presenceShare = presence / total;
+  b.lowMidShare = bandEnergy(r, power, 200, 500) / total;
+  b.highShare = bandEnergy(r, power, 4000, r.rate) / total;
+  b.presenceShare = bandEnergy(r, power, 2000, 6000) / total;
+  std::array<double, 10> octave{};
+  for (size_t o = 0; o < octave.size(); ++o)
+    octave[o] = bandEnergy(r, power, Balance::kOctaves[o] / std::sqrt(2.0), Balance::kOctaves[o] * std::sqrt(2.0));
   const double loudest = *std::max_element(octave.begin(), octave.end());
   for (size_t o = 0; o < octave.size(); ++o) b.octaveDb[o] = 10 * std::log10(std::max(octave[o], 1e-20) / loudest);
+  b.midOverLowDb = 10 * std::log10(std::max(octave[4] + octave[5], 1e-20) / std::max(octave[1] + octave[2] + octave[3], 1e-20));
   return b;
 }
 

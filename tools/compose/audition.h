@@ -54,11 +54,19 @@ struct Balance {
   double lowMidShare = 0;  // of the energy, 200-500 Hz
   double highShare = 0;    // of the energy, above 4 kHz
   double presenceShare = 0;  // of the energy, 2-6 kHz, where a mix turns harsh
+  // The 500 Hz and 1 kHz octaves over the three below (62.5-250 Hz), dB: mastered music's
+  // octaves fall about 3 dB each from the bass up, which puts this near -9; a mix whose
+  // chords and melodies crowd the middle over a small bass reads near 0 and sounds boxy.
+  double midOverLowDb = 0;
   double crestDb = 0;      // peak over RMS
   double dc = 0;           // mean sample value
   size_t clipped = 0;      // samples at full scale
 };
 Balance balance(const Rendering& r, double from, double to);
+
+// The mean square of a stretch between two frequencies, dB against a full-scale square wave's
+// (a full-scale sine inside the band reads -3.01).
+double bandLevelDb(const Rendering& r, double loHz, double hiHz, double from, double to);
 
 // A click: an isolated burst above 3 kHz, one millisecond whose energy there stands well over
 // both the ten milliseconds before it and those after it. Smooth voices (bass, pads, leads)

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -27,6 +28,9 @@ const int kTonal[] = {kBass, kPadA, kPadB, kPadC, kLead, kLeadEcho, kArp, kArpEc
 // What a 96 kHz rendering holds above 22.05 kHz: at the demo's rate it folds back as aliasing.
 constexpr int kWideRate = 96000;
 constexpr double kNyquist = kRate / 2.0;
+
+// The 500 Hz and 1 kHz octaves, where chords and melodies crowd each other.
+constexpr double kMiddle[2] = {500 / std::numbers::sqrt2, 1000 * std::numbers::sqrt2};
 
 void report(const std::string& dir, const char* name, const Score& score) {
   const s3m::Module module = score.build();
@@ -68,6 +72,17 @@ void report(const std::string& dir, const char* name, const Score& score) {
                 100 * shareAbove(wide, kNyquist, p.start, p.end), b.dc, b.clipped);
     std::printf("    octaves (dB under the loudest):");
     for (size_t o = 0; o < b.octaveDb.size(); ++o) std::printf(" %g %.1f", Balance::kOctaves[o], b.octaveDb[o]);
+    std::printf("\n    500 Hz-1 kHz over 62.5-250 Hz %.1f dB; in 500 Hz-1 kHz, by channel (dB against the mix's):",
+                b.midOverLowDb);
+    const double middle = bandLevelDb(r, kMiddle[0], kMiddle[1], p.start, p.end);
+    std::vector<double> shares;
+    for (int ch = 0; ch < kChannels; ++ch) {
+      const double level = bandLevelDb(solos[static_cast<size_t>(ch)], kMiddle[0], kMiddle[1], p.start, p.end) - middle;
+      if (level > -30) std::printf(" %s %.1f", kChannelNames[ch], level), shares.push_back(level);
+    }
+    const double loudest = shares.empty() ? 0 : *std::max_element(shares.begin(), shares.end());
+    std::printf("; within 6 dB of the loudest there: %td",
+                std::count_if(shares.begin(), shares.end(), [&](double v) { return v > loudest - 6; }));
     std::printf("\n    channels (dB against the mix):");
     for (int ch = 0; ch < kChannels; ++ch) {
       const double level = measure(solos[static_cast<size_t>(ch)], p.start, p.end).rmsDb;
