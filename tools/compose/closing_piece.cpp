@@ -49,13 +49,13 @@ Score composeClosing() {
   const int greetings2 = s.section("greetings 2", 128, kPicture, 64);
   const int picture = s.section("closing picture", 16, kPicture + 2.6, 64);
   const int picture2 = s.section("closing picture 2", 16, kCredits, 60);
-  const int credits = s.section("credits", 128, kCredits + 24, 36);
-  const int credits2 = s.section("credits 2", 128, kCredits + 48, 40);
-  const int coda = s.section("coda", 48, kEnd + kOverrun, 36);
+  const int credits = s.section("credits", 128, kCredits + 24, 40);
+  const int credits2 = s.section("credits 2", 128, kCredits + 48, 44);
+  const int coda = s.section("coda", 48, kEnd + kOverrun, 40);
   s.loopTo("credits");
 
   // Hall: the room fades in on soft chords and keys.
-  chords(s, intro, 32, turn, pad, k.pad, 57, "9...............", 26);
+  chords(s, intro, 32, turn, pad, k.pad, 45, "9...............", 26);
   for (int ch : pad) fade(s, intro, 16, ch, 6, 26);
   chords(s, intro, 32, turn, {kBass}, k.sub, 34, "9...............", 21);
   arpeggio(s, intro, 32, turn, kArp, k.keys, 60, "0.1.2.1.3.1.2.1.", 28);
@@ -70,7 +70,7 @@ Score composeClosing() {
     crash(s, k, first + 64, 30);
     beat(s, k, first, 128, second ? 8 : 0);
     const Progression& p = second ? bridge : verse;
-    chords(s, first, 128, p, pad, k.pad, 57, "9...............", 24);
+    chords(s, first, 128, p, pad, k.pad, 45, "9...............", 24);
     bassLine(s, first, 128, p, kBass, k.bass, 34, "r.....r...o.r.f.", 37);
     arpeggio(s, first, 128, p, kArp, k.keys, 60, "0.1.2.1.3.1.2.1.", 24);
     echo(s, first, 128, kArp, kArpEcho, 3, 0.35);
@@ -91,7 +91,7 @@ Score composeClosing() {
   // Closing picture: the theme slows; the beat drops away under a held turn.
   for (int first : {picture, picture2}) {
     const Progression c(first == picture ? "Bb" : "C", 16);
-    chords(s, first, 16, c, pad, k.pad, 57, "9...............", 30);
+    chords(s, first, 16, c, pad, k.pad, 45, "9...............", 30);
     chords(s, first, 16, c, {kBass}, k.sub, 34, "9...............", 21);
     arpeggio(s, first, 16, c, kArp, k.keys, 60, "0...1...2...3...", 26);
   }
@@ -107,7 +107,7 @@ Score composeClosing() {
   const Progression whole("F Am Bb C Dm Bb F C", 16);
   for (int first : {credits, credits2}) {
     const bool second = first == credits2;
-    chords(s, first, 128, whole, pad, k.pad, 57, "9...............", second ? 26 : 22);
+    chords(s, first, 128, whole, pad, k.pad, 45, "9...............", second ? 26 : 22);
     chords(s, first, 128, whole, {kBass}, k.sub, 34, "9.......9.......", 21);
     arpeggio(s, first, 128, whole, kArp, k.keys, 60, second ? "0.1.2.1.3.1.2.1." : "0...1...2...1...", 24);
     echo(s, first, 128, kArp, kArpEcho, 4, 0.35);
@@ -129,7 +129,7 @@ Score composeClosing() {
   // Coda: the turn once more, home to F, a little slower still, and the chord dies away
   // before the loop.
   const Progression home("Bb C F", 16);
-  chords(s, coda, 48, home, pad, k.pad, 57, "9...............", 28);
+  chords(s, coda, 48, home, pad, k.pad, 45, "9...............", 28);
   chords(s, coda, 48, home, {kBass}, k.sub, 34, "9...............", 21);
   arpeggio(s, coda, 40, home, kArp, k.keys, 60, "0...1...2...3...", 24);
   sing(s, coda, k.flute,

@@ -39,21 +39,21 @@ Score composeIntro() {
   using namespace timeline::intro;
   const double* captions = timeline::kCaptions;
   // Quiet dawn, a growing journey, and the title the loudest of all.
-  const int dawn = s.section("dawn", 64, kFlood, 40);
-  const int swell = s.section("swell", 32, timeline::kLogo - 1, 56);
-  s.section("logo fade", 4, kStars, 52);  // the logo fades to black
-  const int stars = s.section("stars", 20, kShuttle, 48);
+  const int dawn = s.section("dawn", 64, kFlood, 45);
+  const int swell = s.section("swell", 32, timeline::kLogo - 1, 62);
+  s.section("logo fade", 4, kStars, 58);  // the logo fades to black
+  const int stars = s.section("stars", 20, kShuttle, 54);
   const int flight = s.section("flight", 11, kShuttle + captions[0], 64);
   const int presents = s.section("presents", 64, kShuttle + captions[1], 64);
   const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 62);
   const int dunmoral = s.section("at dunmoral", 44, kStation, 62);
-  const int station = s.section("station", 88, kTitle - 2, 64);  // the fade to black
-  const int breath = s.section("breath", 8, kTitle, 52);
-  const int title = s.section("title", 32, kEnd + kOverrun, 58);
+  const int station = s.section("station", 88, kTitle - 2, 60);  // the fade to black
+  const int breath = s.section("breath", 8, kTitle, 56);
+  const int title = s.section("title", 32, kEnd + kOverrun, 57);
   s.loopTo("dawn");
 
   // Dawn: pads rise out of silence over a slow heartbeat; a few bells fall like light.
-  chords(s, dawn, 64, verse, pad, k.pad, 57, "9...............", 30);
+  chords(s, dawn, 64, verse, pad, k.pad, 45, "9...............", 30);
   for (int ch : pad) fade(s, dawn, 56, ch, 2, 28);
   chords(s, dawn, 64, verse, {kBass}, k.sub, 38, "9...............", 21);
   fade(s, dawn, 48, kBass, 0, 21);
@@ -67,7 +67,7 @@ Score composeIntro() {
 
   // Swell: the glow floods the logo; everything climbs into the fade.
   const Progression lift("Bb C", 16);
-  chords(s, swell, 32, lift, pad, k.pad, 58, "9...............", 30);
+  chords(s, swell, 32, lift, pad, k.pad, 46, "9...............", 30);
   for (int ch : pad) fade(s, swell, 32, ch, 30, 48);
   chords(s, swell, 32, lift, {kBass}, k.sub, 34, "9...............", 31);
   steps(s, swell, 24, kKick, k.softKick, 60, "9...5...", 30);
@@ -84,7 +84,7 @@ Score composeIntro() {
   const Progression dark("Dm", 20);
   s.cut(stars, kNoise);
   s.cut(stars, kArp);
-  chords(s, stars, 20, dark, pad, k.pad, 57, "9...................", 26);
+  chords(s, stars, 20, dark, pad, k.pad, 45, "9...................", 26);
   for (int ch : pad) fade(s, stars, 20, ch, 34, 20);
   chords(s, stars, 20, dark, {kBass}, k.sub, 38, "9...................", 25);
   playPhrase(s, stars, kBell, k.bell, melody("A6 . . D6 . . F6 . . C6 . . . G5 . . A5 . . ."), 22);
@@ -92,7 +92,7 @@ Score composeIntro() {
 
   // Flight: the beat enters with the shuttle, a snare roll pulling it into the first caption.
   const int rows = s.find("flight").rows;
-  chords(s, flight, rows, Progression("C", rows), pad, k.pad, 55, held(rows), 30);
+  chords(s, flight, rows, Progression("C", rows), pad, k.pad, 43, held(rows), 30);
   for (int ch : pad) fade(s, flight, rows, ch, 24, 28);
   s.play(flight, kBass, 48, k.sub, 28);
   steps(s, flight, rows, kKick, k.kick, 60, "9...7...7..", 48);
@@ -107,7 +107,8 @@ Score composeIntro() {
   for (int first : {presents, aDemo}) {
     crash(s, k, first, 44);
     beat(s, k, first, 64, first == aDemo);
-    chords(s, first, 64, verse, pad, k.pad, 57, "9...............", 24);
+    // Under the flute's theme the chords step back.
+    chords(s, first, 64, verse, pad, k.pad, 45, "9...............", first == aDemo ? 21 : 24);
     bassLine(s, first, 64, verse, kBass, k.bass, 38, "r.....r...o.r...", 40);
     arpeggio(s, first, 64, verse, kArp, k.pluck, 62, "0.1.2.3.2.1.3.2.", first == aDemo ? 30 : 24);
     echo(s, first, 64, kArp, kArpEcho, 3, 0.45);
@@ -119,7 +120,7 @@ Score composeIntro() {
   const Progression close("Dm Bb C", 16);
   crash(s, k, dunmoral, 44);
   beat(s, k, dunmoral, 44, true);
-  chords(s, dunmoral, 44, close, pad, k.pad, 57, "9...............", 26);
+  chords(s, dunmoral, 44, close, pad, k.pad, 45, "9...............", 26);
   bassLine(s, dunmoral, 44, close, kBass, k.bass, 38, "r.....r...o.r...", 40);
   arpeggio(s, dunmoral, 44, close, kArp, k.pluck, 62, "0.1.2.3.2.1.3.2.", 30);
   echo(s, dunmoral, 44, kArp, kArpEcho, 3, 0.45);
@@ -136,7 +137,7 @@ Score composeIntro() {
   crash(s, k, station, 50);
   crash(s, k, station + 64, 40);
   beat(s, k, station, 88, true);
-  chords(s, station, 88, full, pad, k.pad, 57, "9...............", 28);
+  chords(s, station, 88, full, pad, k.pad, 45, "9...............", 28);
   bassLine(s, station, 88, full, kBass, k.bass, 38, "r.r...o.r.r...o.", 42);
   arpeggio(s, station, 88, full, kArp, k.pluck, 62, "0123", 24);
   echo(s, station, 88, kArp, kArpEcho, 3, 0.4);
@@ -154,7 +155,7 @@ Score composeIntro() {
 
   // Breath: the picture fades to black; only the chord and a rising cymbal remain.
   for (int ch : {kKick, kSnare, kHat, kOpenHat, kArp, kBell}) s.cut(breath, ch);
-  chords(s, breath, 8, Progression("Bb", 8), pad, k.pad, 58, "9.......", 30);
+  chords(s, breath, 8, Progression("Bb", 8), pad, k.pad, 46, "9.......", 30);
   for (int ch : pad) fade(s, breath, 8, ch, 36, 16);
   s.play(breath, kBass, 46, k.sub, 25);
   volumeSlide(s, breath, 8, kLead, -1);
@@ -166,7 +167,7 @@ Score composeIntro() {
   crash(s, k, title + 16, 44);
   steps(s, title, 32, kKick, k.kick, 60, "9.......", 58);
   steps(s, title, 32, kSnare, k.snare, 60, "....9...", 46);
-  chords(s, title, 32, home, pad, k.pad, 57, "9.......", 48);
+  chords(s, title, 32, home, pad, k.pad, 45, "9.......", 48);
   chords(s, title, 32, home, {kBass}, k.sub, 38, "9.......", 34);
   steps(s, title, 28, kHat, k.hat, 60, "..5...6.", 44);
   steps(s, title, 28, kOpenHat, k.openHat, 60, "......5.", 36);

@@ -42,7 +42,7 @@ void drums(Score& s, const Kit& k, int first, int rows, Groove g) {
   steps(s, first, rows, kSnare, g.clapAndSnare ? k.snare : k.clap, 60, "....9.......9...", 46);
   if (g.clapAndSnare) steps(s, first, rows, kNoise, k.clap, 60, "....9.......9..4", 40);
   steps(s, first, rows, kHat, k.hat, 60, g.busyHats ? "5.9.5.9.5.9.5.96" : "..9...9...9...9.", 36);
-  if (g.openHats) steps(s, first, rows, kOpenHat, k.openHat, 60, "..7...7...7...7.", 32);
+  if (g.openHats) steps(s, first, rows, kOpenHat, k.openHat, 60, "..7...7...7...7.", 36);
   if (g.kick) vary(s, k, first, rows, k.kick, 50);
 }
 
@@ -73,20 +73,20 @@ Score composeJourney() {
 
   // Risers sit well under the drops; the second drop is the hardest; the park is the lightest.
   using namespace timeline::journey;
-  const int funnel = s.section("funnel", 132, kTube, 30);
+  const int funnel = s.section("funnel", 132, kTube, 32);
   const int tube = s.section("tube", 128, kMorph, 64);
-  const int morph = s.section("morph", 52, kCorridor, 30);
+  const int morph = s.section("morph", 52, kCorridor, 32);
   const int corridor = s.section("corridor", 192, kCity, 64);
   const int city = s.section("city", 336, kPark, 63);
-  const int park = s.section("park", 336, kBall, 38);
+  const int park = s.section("park", 336, kBall, 41);
   const int ball = s.section("ball", 192, kSecondFlight, 59);
-  const int finale = s.section("finale", 216, kEnd + kOverrun, 59);  // at the city's tempo
+  const int finale = s.section("finale", 216, kEnd + kOverrun, 55);  // at the city's tempo
   s.loopTo("city");
 
   // Funnel: a riser over a held A minor, the arpeggio opening up; no drums. One beat of
   // silence before the drop.
   const Progression hold("Am", 128);
-  chords(s, funnel, 128, hold, pad, k.pad, 57, held(128), 30);
+  chords(s, funnel, 128, hold, pad, k.pad, 45, held(128), 30);
   for (int ch : pad) fade(s, funnel, 128, ch, 2, 34);
   chords(s, funnel, 128, hold, {kBass}, k.sub, 33, held(128), 28);
   fade(s, funnel, 128, kBass, 3, 28);
@@ -103,7 +103,7 @@ Score composeJourney() {
   for (int r = 0; r < 128; r += 64) crash(s, k, tube + r, 56);
   drums(s, k, tube, 128, {});
   rollingBass(s, k, tube, 128, drop);
-  chords(s, tube, 128, drop, pad, k.pad, 57, "..9-..9-..9-..5-", 30);
+  chords(s, tube, 128, drop, pad, k.pad, 45, "..9-..9-..9-..5-", 30);
   arpeggio(s, tube, 128, drop, kArp, k.pluck, 69, "0.1.2.1.", 24);
   fill(s, k, tube + 128, 0);
 
@@ -118,7 +118,7 @@ Score composeJourney() {
   steps(s, morph + 16, 16, kSnare, k.snare, 60, "4...4...4.4.4.4.", 40);
   steps(s, morph + 32, 16, kSnare, k.snare, 60, "5555666677778899", 46);
   for (int r = 40; r < 48; ++r) s.effect(morph + r, kSnare, 'Q', 3);
-  chords(s, morph, 48, hold, pad, k.pad, 57, held(48), 30);
+  chords(s, morph, 48, hold, pad, k.pad, 45, held(48), 30);
   for (int ch : pad) fade(s, morph, 48, ch, 20, 40);
   riser(s, k, morph + 16, 32, 8, 6, 40);
   riseInto(s, k, morph + 48, s.find("morph").rowSeconds(), 40);
@@ -128,7 +128,7 @@ Score composeJourney() {
   for (int r = 0; r < 192; r += 64) crash(s, k, corridor + r, 60);
   drums(s, k, corridor, 192, {true, true, true, true});
   rollingBass(s, k, corridor, 192, drop);
-  chords(s, corridor, 192, drop, pad, k.pad, 57, "..9-..9-..9-..5-", 34);
+  chords(s, corridor, 192, drop, pad, k.pad, 45, "..9-..9-..9-..5-", 34);
   for (int bar = 0; bar < 12; ++bar)
     if (bar % 4 != 3) playPhrase(s, corridor + 16 * bar, kLead, k.lead, melody(kHook), 42);
   for (int bar = 1; bar < 12; bar += 4) slideInto(s, corridor + 16 * bar + 2, kLead, 0x60);
@@ -143,7 +143,7 @@ Score composeJourney() {
   for (int r = 0; r < 320; r += 128) crash(s, k, city + r, 48);
   drums(s, k, city, 336, {true, false, true});
   bassLine(s, city, 336, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 32);
-  chords(s, city, 336, verse, pad, k.pad, 57, "9...............", 24);
+  chords(s, city, 336, verse, pad, k.pad, 45, "9...............", 24);
   sing(s, city, kLead, k.lead, kTheme, 34);
   sing(s, city + 128, kLead, k.lead, kTheme, 36);
   // The second time round the flute doubles the lead an octave up.
@@ -165,7 +165,7 @@ Score composeJourney() {
   s.cut(park, kLead);
   s.cut(park, kBass);
   crash(s, k, park, 30);
-  chords(s, park, 336, light, pad, k.pad, 57, "9...............", 26);
+  chords(s, park, 336, light, pad, k.pad, 45, "9...............", 26);
   // A soft sub keeps the breakdown from floating away from the room.
   chords(s, park, 336, light, {kBass}, k.sub, 33, "9...............", 12);
   steps(s, park, 320, kHat, k.hat, 60, "3.2.5.2.3.2.5.2.", 40);
@@ -204,7 +204,7 @@ Score composeJourney() {
   s.cut(ball, kBell);
   drums(s, k, ball, 192, {true, true, false});
   bassLine(s, ball, 192, spin, kBass, k.bass, 33, "..r...r...r...r.", 32);
-  chords(s, ball, 192, spin, pad, k.pad, 57, "9...............", 20);
+  chords(s, ball, 192, spin, pad, k.pad, 45, "9...............", 20);
   arpeggio(s, ball, 64, spin, kArp, k.pluck, 57, "0214021402140214", 30);
   arpeggio(s, ball + 64, 128, spin, kArp, k.pluck, 57, "0214352402143524", 32);
   echo(s, ball, 192, kArp, kArpEcho, 3, 0.5);
@@ -219,7 +219,7 @@ Score composeJourney() {
   for (int r = 0; r < 192; r += 64) crash(s, k, finale + r, 54);
   drums(s, k, finale, 192, {true, true, true});
   bassLine(s, finale, 192, verse, kBass, k.bass, 33, "r.ro.rr.r.ro.r.o", 32);
-  chords(s, finale, 192, verse, pad, k.pad, 57, "9.......9.......", 26);
+  chords(s, finale, 192, verse, pad, k.pad, 45, "9.......9.......", 26);
   sing(s, finale, kLead, k.lead, kTheme, 38);
   sing(s, finale + 128, kLead, k.lead, kThemeB, 38);
   playPhrase(s, finale, kBell, k.flute, melody(kTheme + kThemeB), 18, 12);
@@ -232,7 +232,7 @@ Score composeJourney() {
   for (int ch = 0; ch < kChannels; ++ch) s.cut(ending, ch);
   crash(s, k, ending, 56);
   s.play(ending, kKick, 45, k.kick, 60);
-  chords(s, ending, 24, hold, pad, k.pad, 57, held(24), 40);
+  chords(s, ending, 24, hold, pad, k.pad, 45, held(24), 40);
   chords(s, ending, 24, hold, {kBass}, k.sub, 33, held(24), 44);
   playPhrase(s, ending, kLead, k.lead, melody("A5 . . . . . . . . . . . . . . . . . ."), 36);
   for (int ch : {kPadA, kPadB, kPadC, kBass, kLead}) volumeSlide(s, ending + 4, 14, ch, -1);
