@@ -320,12 +320,13 @@ TEST(Modules, TonalVoicesDoNotAliasAtTheirHighestNotes) {
   }
 }
 
-// No section is harsh, muddy or dull against the balance of mastered music, which keeps about
-// a twentieth of its energy in 2-6 kHz, a tenth to a fifth in 200-500 Hz, and its 8 kHz octave
-// 15-20 dB under its loudest: a pad or lead whose harmonics barely fall off piles up in the
-// first, chords and bass crowding each other in the second, and a stretch of pads and keys
-// with nothing on top goes dull.
-TEST(Modules, SectionsAreNeitherHarshMuddyNorDull) {
+// No section is harsh, muddy, boxy or dull against the balance of mastered music, which keeps
+// about a twentieth of its energy in 2-6 kHz, a tenth to a fifth in 200-500 Hz, its 500 Hz and
+// 1 kHz octaves about 9 dB under the three below, and its 8 kHz octave 15-20 dB under its
+// loudest: a pad or lead whose harmonics barely fall off piles up in the first, chords and bass
+// crowding each other in the second, close chords in the middle register over a small bass in
+// the third, and a stretch of pads and keys with nothing on top goes dull.
+TEST(Modules, SectionsAreNeitherHarshMuddyBoxyNorDull) {
   for (const Piece& p : pieces()) {
     const Rendering& r = rendering(p);
     const Score score = p.compose();
@@ -333,6 +334,7 @@ TEST(Modules, SectionsAreNeitherHarshMuddyNorDull) {
       const Balance b = balance(r, s.start, s.end);
       EXPECT_LT(b.presenceShare, 0.12) << p.name << " " << s.name << ": harsh";
       EXPECT_LT(b.lowMidShare, 0.25) << p.name << " " << s.name << ": muddy";
+      EXPECT_LT(b.midOverLowDb, 0.0) << p.name << " " << s.name << ": boxy";
       EXPECT_GT(b.octaveDb[8], -24.0) << p.name << " " << s.name << ": dull";
     }
   }

@@ -49,9 +49,9 @@ Score composeClosing() {
   const int greetings2 = s.section("greetings 2", 128, kPicture, 64);
   const int picture = s.section("closing picture", 16, kPicture + 2.6, 64);
   const int picture2 = s.section("closing picture 2", 16, kCredits, 60);
-  const int credits = s.section("credits", 128, kCredits + 24, 40);
-  const int credits2 = s.section("credits 2", 128, kCredits + 48, 44);
-  const int coda = s.section("coda", 48, kEnd + kOverrun, 40);
+  const int credits = s.section("credits", 128, kCredits + 24, 36);
+  const int credits2 = s.section("credits 2", 128, kCredits + 48, 40);
+  const int coda = s.section("coda", 48, kEnd + kOverrun, 36);
   s.loopTo("credits");
 
   // Hall: the room fades in on soft chords and keys.

@@ -73,9 +73,9 @@ Score composeJourney() {
 
   // Risers sit well under the drops; the second drop is the hardest; the park is the lightest.
   using namespace timeline::journey;
-  const int funnel = s.section("funnel", 132, kTube, 32);
+  const int funnel = s.section("funnel", 132, kTube, 30);
   const int tube = s.section("tube", 128, kMorph, 64);
-  const int morph = s.section("morph", 52, kCorridor, 32);
+  const int morph = s.section("morph", 52, kCorridor, 30);
   const int corridor = s.section("corridor", 192, kCity, 64);
   const int city = s.section("city", 336, kPark, 63);
   const int park = s.section("park", 336, kBall, 41);
@@ -87,7 +87,7 @@ Score composeJourney() {
   // silence before the drop.
   const Progression hold("Am", 128);
   chords(s, funnel, 128, hold, pad, k.pad, 45, held(128), 30);
-  for (int ch : pad) fade(s, funnel, 128, ch, 2, 34);
+  for (int ch : pad) fade(s, funnel, 128, ch, 2, 28);
   chords(s, funnel, 128, hold, {kBass}, k.sub, 33, held(128), 28);
   fade(s, funnel, 128, kBass, 3, 28);
   arpeggio(s, funnel, 64, hold, kArp, k.pluck, 57, "0120", 30);
@@ -119,7 +119,7 @@ Score composeJourney() {
   steps(s, morph + 32, 16, kSnare, k.snare, 60, "5555666677778899", 46);
   for (int r = 40; r < 48; ++r) s.effect(morph + r, kSnare, 'Q', 3);
   chords(s, morph, 48, hold, pad, k.pad, 45, held(48), 30);
-  for (int ch : pad) fade(s, morph, 48, ch, 20, 40);
+  for (int ch : pad) fade(s, morph, 48, ch, 20, 34);
   riser(s, k, morph + 16, 32, 8, 6, 40);
   riseInto(s, k, morph + 48, s.find("morph").rowSeconds(), 40);
   silence(s, morph + 48, 4);
