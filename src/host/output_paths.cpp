@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,13 @@
 #include <vector>
 
 namespace pc {
+
+// The files created here and not yet closed, for a signal that ends the program at once.
+struct CreatedFile {
+    std::atomic<int> fd{-1};
+    char path[PATH_MAX];
+};
+
 namespace {
 
 std::string refusal(const char* name, const std::string& path, const std::string& problem) {
@@ -28,6 +37,27 @@ std::string folderProblem(const std::string& folder) {
     if (!S_ISDIR(st.st_mode)) return "is not a folder";
     if (access(folder.c_str(), W_OK | X_OK) != 0) return "cannot be written" + reason(errno);
     return "";
+}
+
+// Unlinks `path` while it still names the open file `fd`, so that whatever took the name stays;
+// only when `emptyOnly`, when that file also holds nothing. Async-signal-safe.
+void unlinkIfStill(const char* path, int fd, bool emptyOnly) {
+    struct stat own, named;
+    if (fstat(fd, &own) != 0 || (emptyOnly && (!S_ISREG(own.st_mode) || own.st_size != 0))) return;
+    if (lstat(path, &named) == 0 && own.st_dev == named.st_dev && own.st_ino == named.st_ino) unlink(path);
+}
+
+CreatedFile gCreated[4];
+
+CreatedFile* noteCreated(int fd, const std::string& path) {
+    if (path.size() >= PATH_MAX) return nullptr;  // no such name opens
+    for (CreatedFile& slot : gCreated) {
+        if (slot.fd.load() >= 0) continue;
+        std::memcpy(slot.path, path.c_str(), path.size() + 1);
+        slot.fd.store(fd);
+        return &slot;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -72,7 +102,15 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
     created_ = other.created_;
+    noted_ = std::exchange(other.noted_, nullptr);
     return *this;
+}
+
+void OutputFile::setCreated(int fd, std::string path) {
+    fd_ = fd;
+    path_ = std::move(path);
+    created_ = true;
+    noted_ = noteCreated(fd_, path_);
 }
 
 uint64_t OutputFile::size() const {
@@ -82,19 +120,25 @@ uint64_t OutputFile::size() const {
 
 void OutputFile::close() {
     if (fd_ < 0) return;
-    if (created_ && size() == 0) remove();
-    else ::close(std::exchange(fd_, -1));
+    if (created_) unlinkIfStill(path_.c_str(), fd_, true);
+    release();
 }
 
 void OutputFile::remove() {
     if (fd_ < 0) return;
-    // Only while the name is still this file: whatever took its place stays.
-    struct stat own, named;
-    if (fstat(fd_, &own) == 0 && lstat(path_.c_str(), &named) == 0 && own.st_dev == named.st_dev &&
-        own.st_ino == named.st_ino) {
-        unlink(path_.c_str());
-    }
+    unlinkIfStill(path_.c_str(), fd_, false);
+    release();
+}
+
+void OutputFile::release() {
+    if (noted_) std::exchange(noted_, nullptr)->fd.store(-1);
     ::close(std::exchange(fd_, -1));
+}
+
+void removeUnwrittenOutputs() {
+    for (CreatedFile& slot : gCreated) {
+        if (int fd = slot.fd.load(); fd >= 0) unlinkIfStill(slot.path, fd, true);
+    }
 }
 
 bool openOutputFile(const char* name, const std::string& path, OutputFile& file, std::string& error) {
@@ -113,9 +157,12 @@ bool openOutputFile(const char* name, const std::string& path, OutputFile& file,
         return false;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file.fd_ = fd;
-    file.path_ = path;
-    file.created_ = created;
+    if (created) {
+        file.setCreated(fd, path);
+    } else {
+        file.fd_ = fd;
+        file.path_ = path;
+    }
     return true;
 }
 
@@ -130,9 +177,7 @@ bool createTemporary(const char* name, const std::string& beside, const char* su
         error = refusal(name, beside, "its temporary \"" + path + "\" cannot be created" + reason(errno));
         return false;
     }
-    file.fd_ = fd;
-    file.path_ = buffer.data();
-    file.created_ = true;
+    file.setCreated(fd, buffer.data());
     return true;
 }
 

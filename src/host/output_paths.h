@@ -21,6 +21,8 @@ enum class OutputKind {
 // that can be written when it is new or has temporaries. False with a `bad NAME=...` error.
 bool checkOutputFile(const char* name, const std::string& path, OutputKind kind, std::string& error);
 
+struct CreatedFile;
+
 // A file the run writes, opened when the settings are checked and written through this
 // descriptor only, so what was checked is what gets written whatever its name comes to mean.
 class OutputFile {
@@ -44,16 +46,23 @@ public:
 private:
     friend bool openOutputFile(const char*, const std::string&, OutputFile&, std::string&);
     friend bool createTemporary(const char*, const std::string&, const char*, OutputFile&, std::string&);
+    void setCreated(int fd, std::string path);
+    void release();
 
     int fd_ = -1;
     std::string path_;
     bool created_ = false;
+    CreatedFile* noted_ = nullptr;  // where removeUnwrittenOutputs finds it
 };
 
 // Opens `path` for writing as checkOutputFile(orDevice) allows, without waiting for a FIFO's
 // reader (one without a reader is refused) and without truncating it. False with a
 // `bad NAME=...` error.
 bool openOutputFile(const char* name, const std::string& path, OutputFile& file, std::string& error);
+
+// What close() does to every open OutputFile that was created here, for a signal that ends the
+// program at once: the files that hold nothing go. Async-signal-safe.
+void removeUnwrittenOutputs();
 
 // Creates a new file named `beside` + a unique part + `suffix`, never one that exists (a link
 // planted under the name would redirect what is written). False with a `bad NAME=...` error.

@@ -64,9 +64,11 @@ void onRefreshed(uint64_t index) {
 
 // SIGINT and SIGTERM end the run at the next poll, through the exit handlers. Before the run has
 // anything to finish, and for a second signal while the first is handled, they end the program
-// at once, as they would without a handler.
+// at once, as they would without a handler, leaving no output that the start created and
+// nothing wrote to.
 void onStopSignal(int signal) {
     if (requestedStop() == 0 && requestStop(128 + signal)) return;
+    removeUnwrittenOutputs();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }

@@ -207,48 +207,53 @@ TEST(HostEdges, SigtermDuringACaptureLeavesAPlayableFile) {
 }
 
 // Ctrl+C at the sound set-up menu, before the run has anything to finish: the program ends at
-// once, by the signal, instead of waiting in its console read for an answer. Its console is a
-// pair of FIFOs, so the test knows when the question is asked.
+// once, by the signal, instead of waiting in its console read for an answer, and the outputs it
+// had opened for the run, still empty, go with it. Its console is a pair of FIFOs, so the test
+// knows when the question is asked.
 TEST(HostEdges, CtrlCAtTheSoundMenuEndsAtOnce) {
-    test::TempDir dir;
-    const std::string in = dir.file("in.fifo"), out = dir.file("out.fifo");
-    ASSERT_EQ(mkfifo(in.c_str(), 0600), 0);
-    ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
-    std::string command = "cd '" + dir.path() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY VANTORIN_HOST=headless '" +
-                          VANTORIN_PROGRAM + "' -soundconfig <in.fifo >out.fifo 2>err.txt";
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    int reader = open(out.c_str(), O_RDONLY | O_NONBLOCK);
-    int writer = open(in.c_str(), O_WRONLY);  // the program's stdin, kept open and silent
-    ASSERT_GE(reader, 0);
-    ASSERT_GE(writer, 0);
-    // Reads the program's output until `wanted` shows (empty: until it ends). The time-out is a
-    // safety net only: each wait ends at once unless the program is broken.
-    std::string printed;
-    auto readUntil = [reader, &printed](const char* wanted) {
-        pollfd waiting{reader, POLLIN, 0};
-        while (poll(&waiting, 1, 60000) == 1) {
-            char buffer[256];
-            ssize_t got = read(reader, buffer, sizeof buffer);
-            if (got <= 0) return *wanted == 0 && got == 0;
-            printed.append(buffer, size_t(got));
-            if (*wanted && printed.find(wanted) != std::string::npos) return true;
-        }
-        return false;
-    };
-    const bool asked = readUntil("Choice [");
-    EXPECT_TRUE(asked) << printed;
-    kill(pid, SIGINT);
-    const bool ended = asked && readUntil("");
-    EXPECT_TRUE(ended) << "still waiting for an answer";
-    if (!ended) kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(reader);
-    close(writer);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
-    EXPECT_EQ(printed.find("Initializing graphics"), std::string::npos);
+    for (const std::string outputs : {"", "VANTORIN_WAV=sound.wav", "VANTORIN_CAPTURE=run.mp4"}) {
+        if (outputs.find("CAPTURE") != std::string::npos && !haveFfmpeg()) continue;
+        test::TempDir dir;
+        const std::string in = dir.file("in.fifo"), out = dir.file("out.fifo");
+        ASSERT_EQ(mkfifo(in.c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
+        std::string command = "cd '" + dir.path() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY VANTORIN_HOST=headless " +
+                              outputs + " '" + VANTORIN_PROGRAM + "' -soundconfig <in.fifo >out.fifo 2>err.txt";
+        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        int reader = open(out.c_str(), O_RDONLY | O_NONBLOCK);
+        int writer = open(in.c_str(), O_WRONLY);  // the program's stdin, kept open and silent
+        ASSERT_GE(reader, 0);
+        ASSERT_GE(writer, 0);
+        // Reads the program's output until `wanted` shows (empty: until it ends). The time-out is
+        // a safety net only: each wait ends at once unless the program is broken.
+        std::string printed;
+        auto readUntil = [reader, &printed](const char* wanted) {
+            pollfd waiting{reader, POLLIN, 0};
+            while (poll(&waiting, 1, 60000) == 1) {
+                char buffer[256];
+                ssize_t got = read(reader, buffer, sizeof buffer);
+                if (got <= 0) return *wanted == 0 && got == 0;
+                printed.append(buffer, size_t(got));
+                if (*wanted && printed.find(wanted) != std::string::npos) return true;
+            }
+            return false;
+        };
+        const bool asked = readUntil("Choice [");
+        EXPECT_TRUE(asked) << outputs << ": " << printed;
+        kill(pid, SIGINT);
+        const bool ended = asked && readUntil("");
+        EXPECT_TRUE(ended) << outputs << ": still waiting for an answer";
+        if (!ended) kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(reader);
+        close(writer);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << outputs << ": status " << status;
+        EXPECT_EQ(printed.find("Initializing graphics"), std::string::npos) << outputs;
+        EXPECT_EQ(leftovers(dir, {"in.fifo", "out.fifo"}), std::vector<std::string>{}) << outputs;
+    }
 }
 
 }  // namespace
