@@ -20,10 +20,8 @@ int greetingStrength(uint32_t age, uint32_t rate) {
         uint32_t up = age * 31 / rate;
         return up > 31 ? 31 : int(up);
     }
-    if (age < 3 * rate) {
-        int down = 31 - int((age - 2 * rate) * 31 / rate);
-        return down < 0 ? 0 : down;
-    }
+    // Within the third second the fall stays above 0.
+    if (age < 3 * rate) return 31 - int((age - 2 * rate) * 31 / rate);
     return -1;
 }
 
