@@ -47,9 +47,9 @@ Score composeIntro() {
   const int presents = s.section("presents", 64, kShuttle + captions[1], 64);
   const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 62);
   const int dunmoral = s.section("at dunmoral", 44, kStation, 62);
-  const int station = s.section("station", 88, kTitle - 2, 60);  // the fade to black
+  const int station = s.section("station", 88, kTitle - 2, 61);  // the fade to black
   const int breath = s.section("breath", 8, kTitle, 56);
-  const int title = s.section("title", 32, kEnd + kOverrun, 57);
+  const int title = s.section("title", 32, kEnd + kOverrun, 58);
   s.loopTo("dawn");
 
   // Dawn: pads rise out of silence over a slow heartbeat; a few bells fall like light.

@@ -41,7 +41,7 @@ void drums(Score& s, const Kit& k, int first, int rows, Groove g) {
   if (g.kick) steps(s, first, rows, kKick, k.kick, 60, "9...9...9...9...", 64);
   steps(s, first, rows, kSnare, g.clapAndSnare ? k.snare : k.clap, 60, "....9.......9...", 46);
   if (g.clapAndSnare) steps(s, first, rows, kNoise, k.clap, 60, "....9.......9..4", 40);
-  steps(s, first, rows, kHat, k.hat, 60, g.busyHats ? "5.9.5.9.5.9.5.96" : "..9...9...9...9.", 36);
+  steps(s, first, rows, kHat, k.hat, 60, g.busyHats ? "5.9.5.9.5.9.5.96" : "..9...9...9...9.", 40);
   if (g.openHats) steps(s, first, rows, kOpenHat, k.openHat, 60, "..7...7...7...7.", 36);
   if (g.kick) vary(s, k, first, rows, k.kick, 50);
 }
@@ -167,9 +167,9 @@ Score composeJourney() {
   crash(s, k, park, 30);
   chords(s, park, 336, light, pad, k.pad, 45, "9...............", 26);
   // A soft sub keeps the breakdown from floating away from the room.
-  chords(s, park, 336, light, {kBass}, k.sub, 33, "9...............", 12);
+  chords(s, park, 336, light, {kBass}, k.sub, 33, "9...............", 22);
   steps(s, park, 320, kHat, k.hat, 60, "3.2.5.2.3.2.5.2.", 40);
-  steps(s, park + 64, 256, kOpenHat, k.openHat, 60, "........4.......", 18);
+  steps(s, park + 64, 256, kOpenHat, k.openHat, 60, "........4.......", 24);
   // The keys open out under the flute and come back to their figure after it.
   arpeggio(s, park, 128, light, kArp, k.keys, 60, "0..1..2.", 24);
   arpeggio(s, park + 128, 128, light, kArp, k.keys, 60, "0...2...1..3.2..", 24);

@@ -252,7 +252,7 @@ s3m::Instrument bass(double seconds, double brightness) {
       w[i] += amp * std::sin(kTwoPi * f * t) * std::exp(-t / decay) * std::min(1.0, t / 0.002);
     }
   }
-  for (double& v : w) v = std::tanh(1.2 * v);
+  for (double& v : w) v = std::tanh(2.0 * v);
   return oneShot("bass", highPass(std::move(w), 0.998), static_cast<uint32_t>(std::lround(kRate * 4.0)));
 }
 
