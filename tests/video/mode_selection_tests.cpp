@@ -91,6 +91,11 @@ TEST_F(Display, ModeListEdges) {
         {"the range is inclusive at both ends", cardWith({{0x140, 801, 600, 8}, {0x141, 800, 601, 8}, {0x142, 639, 480, 8},
                                                           {0x143, 800, 600, 8}}),
          {800, 600, 1, 0, 0xA0000}},
+        // Alone, since beside an acceptable mode of smaller area they would lose even if taken.
+        {"801 wide is too wide", cardWith({{0x140, 801, 600, 8}}), kVga},
+        {"601 high is too high", cardWith({{0x141, 800, 601, 8}}), kVga},
+        {"639 wide is too narrow", cardWith({{0x142, 639, 480, 8}}), kVga},
+        {"479 high is too low", cardWith({{0x144, 640, 479, 8}}), kVga},
         {"VBE 1.2 is enough", cardWith({{0x101, 640, 480, 8}}, 0x0102), {640, 480, 1, 0, 0xA0000}},
         {"empty list", cardWith({}), kVga},
     };
