@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -17,13 +15,11 @@
 #include "engine/path.h"
 #include "engine/world.h"
 #include "font_sheet.h"
-#include "pack/archive.h"
 #include "pack/pack_file.h"
-#include "packer/archive_writer.h"
+#include "packed_content.h"
 #include "pictures/city_content.h"
 #include "pictures/kestrel.h"
 #include "pictures/park_content.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -48,19 +44,10 @@ int word(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 class ContentArchive : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::vector<ArchiveMember> members;
-    for (const content::Asset& a : generated().assets) members.push_back(makeMember(memberName(a.name), a.bytes));
-    dir_ = new test::TempDir;  // of this build: other checkouts run their tests at the same time
-    path_ = dir_->file("vantorin.dat");
-    Bytes file = layoutArchive(members);
-    std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    archive_ = new PackArchive;
-    ASSERT_EQ(archive_->open(path_.c_str()), 1);
+    packed_ = new PackedContent(generated());
+    ASSERT_EQ(packed_->opened, 1);
   }
-  static void TearDownTestSuite() {
-    delete archive_;
-    delete dir_;
-  }
+  static void TearDownTestSuite() { delete packed_; }
   static Bytes readMember(const std::string& name, const char* mode = "rb") {
     Bytes out;
     PackFile* f = ZPfopen(name.c_str(), mode);
@@ -69,9 +56,7 @@ class ContentArchive : public ::testing::Test {
     ZPfclose(f);
     return out;
   }
-  static inline PackArchive* archive_ = nullptr;
-  static inline test::TempDir* dir_ = nullptr;
-  static inline std::string path_;
+  static inline PackedContent* packed_ = nullptr;
 };
 
 TEST(GeneratedContent, PalettesHave256Entries) {

@@ -1,18 +1,13 @@
 // The generated pictures, palettes and font through the demo's own 2D readers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "content_set.h"
 #include "font_sheet.h"
 #include "gfx2d/font.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/picture.h"
-#include "pack/archive.h"
-#include "packer/archive_writer.h"
+#include "packed_content.h"
 #include "records/screen.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -20,23 +15,11 @@ namespace {
 class DemoReaders : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    content::ContentSet set = content::buildContent(VANTORIN_FONT_FILE, VANTORIN_CONTENT_SOURCE);
-    std::vector<ArchiveMember> members;
-    for (const content::Asset& a : set.assets) members.push_back(makeMember(memberName(a.name), a.bytes));
-    dir_ = new test::TempDir;  // of this build: other checkouts run their tests at the same time
-    path_ = dir_->file("vantorin.dat");
-    std::vector<uint8_t> file = layoutArchive(members);
-    std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    archive_ = new PackArchive;
-    ASSERT_EQ(archive_->open(path_.c_str()), 1);
+    packed_ = new PackedContent(content::buildContent(VANTORIN_FONT_FILE, VANTORIN_CONTENT_SOURCE));
+    ASSERT_EQ(packed_->opened, 1);
   }
-  static void TearDownTestSuite() {
-    delete archive_;
-    delete dir_;
-  }
-  static inline PackArchive* archive_ = nullptr;
-  static inline test::TempDir* dir_ = nullptr;
-  static inline std::string path_;
+  static void TearDownTestSuite() { delete packed_; }
+  static inline PackedContent* packed_ = nullptr;
 };
 
 TEST_F(DemoReaders, PalettesLoadWith256Entries) {
