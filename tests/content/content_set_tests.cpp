@@ -454,6 +454,34 @@ TEST(GeneratedContent, CitySkyTexelsStaySmallOnTheLargestScreen) {
   EXPECT_LE(100.0f / float(word(sky, 2)) * pixelsPerDegree, 3.0f);
 }
 
+// A gradient of 32 shades shows bands wherever a whole row steps from one shade to the next.
+// Averaged across 32 texels (some 80 pixels at 800x600), the brightness of the sky above the
+// skyline (3 degrees) may change between neighbouring rows by less than the smallest step
+// between two neighbouring shades of the sky's ramp.
+TEST(GeneratedContent, CitySkyFadesBetweenShadesWithoutBandEdges) {
+  const Bytes& sky = asset("csky.raw");
+  const Bytes& pal = asset("city.bpl");
+  auto luma = [&](int e) { return 0.299f * pal[2 + 3 * e] + 0.587f * pal[3 + 3 * e] + 0.114f * pal[4 + 3 * e]; };
+  const content::CityRamp ramp = content::kCitySky;
+  float smallestStep = 255;
+  for (int e = ramp.base + 1; e < ramp.base + ramp.size; e++) smallestStep = std::min(smallestStep, luma(e) - luma(e - 1));
+  ASSERT_GT(smallestStep, 0.0f);
+  const int columns = word(sky, 0), aboveSkyline = int((90.0f - 3.0f) / 100.0f * float(word(sky, 2)));
+  const int block = 32;
+  float largest = 0;
+  for (int x0 = 0; x0 + block <= columns; x0 += block) {
+    float previous = -1;
+    for (int y = 0; y < aboveSkyline; y++) {
+      float sum = 0;
+      for (int x = x0; x < x0 + block; x++) sum += luma(sky[4 + std::size_t(y) * std::size_t(columns) + std::size_t(x)]);
+      const float mean = sum / float(block);
+      if (previous >= 0) largest = std::max(largest, std::fabs(mean - previous));
+      previous = mean;
+    }
+  }
+  EXPECT_LT(largest, smallestStep);
+}
+
 // The title's last 24 entries are the chrome the name whitens onto; the palette has no grey
 // of its own, so a colour of the planet that falls off its teal ramp lands on the chrome's
 // greys and shows as a flat grey patch. The planet is a disc of radius 1.08 centred 1.28

@@ -4,6 +4,7 @@
 // Facades tile in bays of 32 texels (25 units) and storeys of 32 texels (30 units); a texture
 // holds four of each. Lit windows use the glow ramp, which the colour map keeps bright in the
 // darker rows, so that windows shine on the walls that the setting sun leaves in shadow.
+#include <algorithm>
 #include <cmath>
 
 #include "city_content.h"
@@ -174,29 +175,67 @@ IndexedImage bridgeTexture(const PaletteColors& palette) {
 // The dome: u once round the horizon (u = 0 east, counter-clockwise), v from the zenith (0)
 // to ten degrees below the horizon (kSkyRows), the horizon at nine tenths of the way. The sun
 // has just set in the west-south-west; a distant skyline with a few lights stands on the
-// horizon. Fine enough that a texel stays under three pixels at 800x600, and not dithered: the
-// gradient's steps read as smooth bands rather than as magnified dots.
+// horizon. Fine enough that a texel stays under three pixels at 800x600.
+//
+// The sky is a position along its own ramp rather than a colour: its gradient runs through
+// the ramp's violet, magenta and rose on its way to the glow, and each texel takes one of the
+// two shades either side of its position, diffused with a jittered threshold. The steps of 32
+// shades then fade into a grain of neighbouring shades without a pattern to beat against the
+// screen's pixels as the dome turns.
 IndexedImage skyTexture(const PaletteColors& palette) {
-  return paint(palette, kSkyColumns, kSkyRows, [](float u, float v) {
-    float elevation = 90.0f - v / float(kSkyRows) * 100.0f;  // degrees
-    float azimuth = u / float(kSkyColumns) * 360.0f;
-    float d = std::fabs(std::fmod(azimuth - 198.0f + 540.0f, 360.0f) - 180.0f);  // from the sunset
-    float glowAmount = std::exp(-(d / 70.0f) * (d / 70.0f));
-    float h = clamp01(elevation / 90.0f);
-    Color high = mix(rgb(40, 30, 96), rgb(14, 8, 38), std::sqrt(h));
-    Color low = mix(rgb(120, 50, 126), rgb(252, 140, 72), glowAmount);
-    Color sky = mix(low, high, smoothstep(0.0f, 0.45f + 0.2f * glowAmount, h));
-    // The skyline: block heights from a hash per lot of 0.35 degrees, up to 2.5 degrees.
-    float degreesU = azimuth / 360.0f * 1024.0f;
-    int lot = int(degreesU) / 3;
-    float top = 0.25f + 2.4f * hashUnit(lot, 0, 1091) * (0.4f + 0.6f * fractalNoise(degreesU / 20.0f, 0, 2, 1093, 13));
-    if (elevation < top) {
-      int wx = int(degreesU), wy = int(elevation * 5.0f);
-      if (elevation > 0.0f && hashUnit(wx, wy, 1097) < 0.08f) return rgb(255, 210, 110);
-      return rgb(14, 12, 32);
+  const auto lights = std::uint8_t(nearestEntry(palette, toRgb8(rgb(255, 210, 110))));
+  const auto blocks = std::uint8_t(nearestEntry(palette, toRgb8(rgb(14, 12, 32))));
+  IndexedImage image(kSkyColumns, kSkyRows);
+  std::vector<float> shade(std::size_t(kSkyColumns) * kSkyRows, -1.0f);  // -1: the skyline
+  for (int y = 0; y < kSkyRows; ++y)
+    for (int x = 0; x < kSkyColumns; ++x) {
+      float elevation = 90.0f - (float(y) + 0.5f) / float(kSkyRows) * 100.0f;  // degrees
+      float azimuth = (float(x) + 0.5f) / float(kSkyColumns) * 360.0f;
+      // The skyline: block heights from a hash per lot of 0.35 degrees, up to 2.5 degrees.
+      float degreesU = azimuth / 360.0f * 1024.0f;
+      int lot = int(degreesU) / 3;
+      float top = 0.25f + 2.4f * hashUnit(lot, 0, 1091) * (0.4f + 0.6f * fractalNoise(degreesU / 20.0f, 0, 2, 1093, 13));
+      if (elevation < top) {
+        int wx = int(degreesU), wy = int(elevation * 5.0f);
+        image.at(x, y) = elevation > 0.0f && hashUnit(wx, wy, 1097) < 0.08f ? lights : blocks;
+        continue;
+      }
+      float d = std::fabs(std::fmod(azimuth - 198.0f + 540.0f, 360.0f) - 180.0f);  // from the sunset
+      float glowAmount = std::exp(-(d / 70.0f) * (d / 70.0f));
+      float h = clamp01(elevation / 90.0f);
+      // Ramp stops: 0 night violet, 1/5 violet, 2/5 magenta, 3/5 rose, 4/5 orange.
+      const float stop = float(kCitySky.size - 1) / 5.0f;
+      float high = stop * (1.0f - std::sqrt(h));
+      float low = stop * (2.0f + 2.0f * glowAmount);
+      float s = smoothstep(0.0f, 0.45f + 0.2f * glowAmount, h);
+      shade[std::size_t(y) * kSkyColumns + std::size_t(x)] = low + (high - low) * s;
     }
-    return sky;
-  }, 0.0f);
+  // Error diffusion along serpentine rows, skipping the skyline.
+  auto at = [&](int x, int y) -> float* {
+    if (x < 0 || x >= kSkyColumns || y >= kSkyRows) return nullptr;
+    float& v = shade[std::size_t(y) * kSkyColumns + std::size_t(x)];
+    return v < 0.0f ? nullptr : &v;
+  };
+  auto spread = [&](int x, int y, float amount) {
+    if (float* v = at(x, y)) *v = std::max(0.0f, *v + amount);
+  };
+  for (int y = 0; y < kSkyRows; ++y) {
+    const int dir = y % 2 ? -1 : 1;
+    for (int i = 0; i < kSkyColumns; ++i) {
+      const int x = dir > 0 ? i : kSkyColumns - 1 - i;
+      float* v = at(x, y);
+      if (!v) continue;
+      const float jitter = 0.5f * (hashUnit(x, y, 1103) - 0.5f);
+      const int level = std::clamp(int(std::floor(*v + 0.5f + jitter)), 0, kCitySky.size - 1);
+      const float error = *v - float(level);
+      image.at(x, y) = std::uint8_t(kCitySky.base + level);
+      spread(x + dir, y, error * 7.0f / 16.0f);
+      spread(x - dir, y + 1, error * 3.0f / 16.0f);
+      spread(x, y + 1, error * 5.0f / 16.0f);
+      spread(x + dir, y + 1, error * 1.0f / 16.0f);
+    }
+  }
+  return image;
 }
 
 IndexedImage waterTexture(const PaletteColors& palette) {
