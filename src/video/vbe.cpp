@@ -8,6 +8,13 @@
 
 namespace {
 
+// DOS memory comes in paragraphs of 16 bytes; the block the BIOS writes into is one VBE block.
+template <class Block>
+constexpr int paragraphsFor() {
+    static_assert(sizeof(Block) % 16 == 0);
+    return int(sizeof(Block) / 16);
+}
+
 int vbeCall(pc::RealModeRegisters& regs) {
     return realModeInt(pc::kVideoBiosInterrupt, regs) && (regs.eax & 0xFFFF) == pc::kVbeOk;
 }
@@ -16,7 +23,7 @@ int vbeCall(pc::RealModeRegisters& regs) {
 
 int vbeControllerInfo(VbeControllerInfo& info) {
     uint16_t segment, selector;
-    if (!allocDosBlock(32, segment, selector)) return 0;
+    if (!allocDosBlock(paragraphsFor<pc::VbeInfoBlock>(), segment, selector)) return 0;
     uint8_t* dos = selectorToNear(selector);
     std::memcpy(dos, "VBE2", 4);
     pc::RealModeRegisters regs = realModeRegisters();
@@ -60,7 +67,7 @@ int vbeControllerInfo(VbeControllerInfo& info) {
 
 int vbeModeInfo(int mode, pc::ModeInfoBlock& block) {
     uint16_t segment, selector;
-    if (!allocDosBlock(16, segment, selector)) return 0;
+    if (!allocDosBlock(paragraphsFor<pc::ModeInfoBlock>(), segment, selector)) return 0;
     uint8_t* dos = selectorToNear(selector);
     pc::RealModeRegisters regs = realModeRegisters();
     regs.eax = pc::kVbeModeInfo;
