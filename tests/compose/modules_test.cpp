@@ -334,7 +334,7 @@ TEST(Modules, SectionsAreNeitherHarshMuddyBoxyNorDull) {
       const Balance b = balance(r, s.start, s.end);
       EXPECT_LT(b.presenceShare, 0.12) << p.name << " " << s.name << ": harsh";
       EXPECT_LT(b.lowMidShare, 0.25) << p.name << " " << s.name << ": muddy";
-      EXPECT_LT(b.midOverLowDb, 0.0) << p.name << " " << s.name << ": boxy";
+      EXPECT_LT(b.midOverLowDb, -2.0) << p.name << " " << s.name << ": boxy";
       EXPECT_GT(b.octaveDb[8], -24.0) << p.name << " " << s.name << ": dull";
     }
   }

@@ -45,8 +45,8 @@ Score composeIntro() {
   const int stars = s.section("stars", 20, kShuttle, 54);
   const int flight = s.section("flight", 11, kShuttle + captions[0], 64);
   const int presents = s.section("presents", 64, kShuttle + captions[1], 64);
-  const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 62);
-  const int dunmoral = s.section("at dunmoral", 44, kStation, 62);
+  const int aDemo = s.section("a demo", 64, kShuttle + captions[2], 64);
+  const int dunmoral = s.section("at dunmoral", 44, kStation, 64);
   const int station = s.section("station", 88, kTitle - 2, 61);  // the fade to black
   const int breath = s.section("breath", 8, kTitle, 56);
   const int title = s.section("title", 32, kEnd + kOverrun, 58);
@@ -110,11 +110,11 @@ Score composeIntro() {
     // Under the flute's theme the chords step back.
     chords(s, first, 64, verse, pad, k.pad, 45, "9...............", first == aDemo ? 21 : 24);
     bassLine(s, first, 64, verse, kBass, k.bass, 38, "r.....r...o.r...", 40);
-    arpeggio(s, first, 64, verse, kArp, k.pluck, 62, "0.1.2.3.2.1.3.2.", first == aDemo ? 30 : 24);
+    arpeggio(s, first, 64, verse, kArp, k.pluck, 62, "0.1.2.3.2.1.3.2.", first == aDemo ? 27 : 24);
     echo(s, first, 64, kArp, kArpEcho, 3, 0.45);
     fill(s, k, first + 64, first == aDemo ? 1 : 0);
   }
-  sing(s, aDemo, kLead, k.flute, kTheme, 34);
+  sing(s, aDemo, kLead, k.flute, kTheme, 30);
   echo(s, aDemo, 64, kLead, kLeadEcho, 3, 0.4);
 
   const Progression close("Dm Bb C", 16);
@@ -127,7 +127,7 @@ Score composeIntro() {
   sing(s, dunmoral, kLead, k.flute,
        "A5 . . . . . F5 . . . D5 . E5 . F5 . "
        "F5 . . . . . D5 . . . Bb4 . C5 . D5 . "
-       "E5 . . . . . . . - - - -", 32);
+       "E5 . . . . . . . - - - -", 29);
   slideInto(s, dunmoral + 16, kLead, 0x20);
   echo(s, dunmoral, 44, kLead, kLeadEcho, 3, 0.4);
   fill(s, k, dunmoral + 44, 2);
