@@ -172,7 +172,7 @@ Score composeJourney() {
   steps(s, park + 64, 256, kOpenHat, k.openHat, 60, "........4.......", 24);
   // The keys open out under the flute and come back to their figure after it.
   arpeggio(s, park, 128, light, kArp, k.keys, 60, "0..1..2.", 24);
-  arpeggio(s, park + 128, 128, light, kArp, k.keys, 60, "0...2...1..3.2..", 24);
+  arpeggio(s, park + 128, 128, light, kArp, k.keys, 60, "0...2...1..3.2..", 20);
   arpeggio(s, park + 256, 64, light, kArp, k.keys, 60, "0..1..2.", 24);
   echo(s, park, 320, kArp, kArpEcho, 3, 0.4);
   // The bells' call and its answer; under the flute they hold one chord tone a bar, then the
@@ -190,7 +190,7 @@ Score composeJourney() {
       "F5 . . . . . . . . . . . . . . . E5 . . . . . . . . . . . . . . . "
       "D5 . . . . . . . . . . . . . . . E5 . . . . . . . . . . . . . . . "), 26);
   playPhrase(s, park + 256, kBell, k.bell, call, 34);
-  echo(s, park, 320, kBell, kCounter, 6, 0.5);
+  echo(s, park, 320, kBell, kCounter, 6, 0.4);
   sing(s, park + 128, kLead, k.flute, kTheme, 26);
   echo(s, park + 128, 128, kLead, kLeadEcho, 3, 0.4);
   steps(s, park + 320, 16, kSnare, k.snare, 60, "3.3.4.4.5566789.", 44);
