@@ -20,6 +20,7 @@
 #include "pack/archive.h"
 #include "render/render.h"
 #include "scenes/water.h"
+#include "screen_sizes.h"
 
 namespace {
 
@@ -143,15 +144,10 @@ double repeatPeak(const WaveView& v, int x0, int y0, int x1, int y1) {
     return peak;
 }
 
-struct Size {
-    int width, height;
-    float aspect;
-};
-
 // The near water, the lowest quarter of the picture less its sides, a second either side of
 // the moment the flight opens on the lagoon: the waves sway and the camera moves between.
 TEST_F(CityLagoon, TheNearWaterRepeatsNoPatternAtAnySize) {
-    for (const Size s : {Size{320, 200, 0.83f}, Size{640, 480, 1.0f}, Size{800, 600, 1.0f}})
+    for (const ScreenSize s : kScreenSizes)
         for (const float t : {3.0f, 4.0f, 5.0f}) {
             const WaveView v = view(t, s.width, s.height, s.aspect);
             const double peak = repeatPeak(v, s.width / 10, s.height * 3 / 4, s.width * 9 / 10, s.height);

@@ -17,6 +17,7 @@
 #include "pack/archive.h"
 #include "platform/clock.h"
 #include "render/render.h"
+#include "screen_sizes.h"
 
 namespace {
 
@@ -73,11 +74,7 @@ struct HallWorld : testing::Test {
 };
 
 TEST_F(HallWorld, TheBannerStaysWhollyInThePictureInFrontOfTheStage) {
-    struct Size {
-        int width, height;
-        float aspect;
-    };
-    for (const Size size : {Size{320, 200, 0.83f}, Size{640, 480, 1.0f}, Size{800, 600, 1.0f}}) {
+    for (const ScreenSize size : kScreenSizes) {
         std::vector<uint8_t> pixels(size_t(size.width) * size_t(size.height));
         Camera* camera = new Camera(&world, nullptr, nullptr, pixels.data(), size.width, size.height, size.width,
                                     float(size.width), float(size.width) * size.aspect);

@@ -21,6 +21,7 @@
 #include "scenes/intro.h"
 #include "scenes/screen_camera.h"
 #include "scenes/tile_image.h"
+#include "screen_sizes.h"
 #include "support/png_file.h"
 #include "support/temp_dir.h"
 
@@ -198,11 +199,7 @@ TEST(IntroFlight, NoCaptionIsDrawnOverTheShuttle) {
     test::TempDir dir;
     test::copyContent(dir.path());
     test::CurrentDir inFolder(dir.path());
-    struct Size {
-        int width, height;
-        float aspect;
-    };
-    for (const Size size : {Size{320, 200, 0.83f}, Size{640, 480, 1.0f}, Size{800, 600, 1.0f}}) {
+    for (const ScreenSize size : kScreenSizes) {
         std::vector<uint8_t> buffer(size_t(size.width) * size_t(size.height));
         Screen screen{};
         screen.width = size.width;

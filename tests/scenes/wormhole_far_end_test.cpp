@@ -21,15 +21,11 @@
 #include "scenes/tube.h"
 #include "scenes/tube_flight.h"
 #include "scenes/tube_rings.h"
+#include "screen_sizes.h"
 
 namespace {
 
 constexpr int kRate = 70;
-
-struct Size {
-    int width, height;
-    float aspect;
-};
 
 // The wormhole's tube with its materials and light, drawn where the flight has the camera.
 struct TubeView {
@@ -51,7 +47,7 @@ struct TubeView {
     }
 
     // Brightness (0..255) of every pixel with the camera at `mc`; -1 where nothing was drawn.
-    std::vector<float> draw(const Matrix& mc, const Size& s) {
+    std::vector<float> draw(const Matrix& mc, const ScreenSize& s) {
         Matrix ml;
         identity(ml);
         row(ml, 3).z = float(row(mc, 3).z + 400.0);
@@ -76,7 +72,7 @@ struct TubeView {
 // variance about the mean of each pixel's 3 x 3 neighbourhood over its variance about the
 // ring's mean. Smooth shading stays near 0; a texture broken into single pixels comes near 1.
 // Returns -1 when the opening is not in the picture.
-double pixelNoiseRoundTheOpening(const std::vector<float>& b, const Size& s) {
+double pixelNoiseRoundTheOpening(const std::vector<float>& b, const ScreenSize& s) {
     double cx = 0, cy = 0;
     int open = 0;
     for (int y = 0; y < s.height; y++)
@@ -123,7 +119,7 @@ const Phase kEndlessTube{"endless tube", "WORMHOLE2", 0, 29 * kRate / 2, endless
 
 struct Case {
     const Phase& phase;
-    Size size;
+    ScreenSize size;
     double bound;  // on the mean over the phase's views
 };
 
@@ -134,9 +130,9 @@ struct Case {
 // times these bounds in the funnel and 1.6 times in the endless tube.
 TEST(WormholeFarEnd, IsSmoothRoundTheOpeningAtEverySize) {
     const Case cases[] = {
-        {kFunnel, {320, 200, 0.83f}, 0.2},       {kFunnel, {640, 480, 1.0f}, 0.062},
-        {kFunnel, {800, 600, 1.0f}, 0.043},      {kEndlessTube, {320, 200, 0.83f}, 0.35},
-        {kEndlessTube, {640, 480, 1.0f}, 0.1},   {kEndlessTube, {800, 600, 1.0f}, 0.075},
+        {kFunnel, kScreen320x200, 0.2},      {kFunnel, kScreen640x480, 0.062},
+        {kFunnel, kScreen800x600, 0.043},    {kEndlessTube, kScreen320x200, 0.35},
+        {kEndlessTube, kScreen640x480, 0.1}, {kEndlessTube, kScreen800x600, 0.075},
     };
     for (const Case& c : cases) {
         TubeView view(c.phase.material);
