@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 #include "content_set.h"
@@ -459,27 +460,24 @@ TEST(GeneratedContent, CitySkyTexelsStaySmallOnTheLargestScreen) {
 // skyline (3 degrees) may change between neighbouring rows by less than the smallest step
 // between two neighbouring shades of the sky's ramp.
 TEST(GeneratedContent, CitySkyFadesBetweenShadesWithoutBandEdges) {
-  const Bytes& sky = asset("csky.raw");
-  const Bytes& pal = asset("city.bpl");
-  auto luma = [&](int e) { return 0.299f * pal[2 + 3 * e] + 0.587f * pal[3 + 3 * e] + 0.114f * pal[4 + 3 * e]; };
+  const PictureBrightness sky{asset("csky.raw"), asset("city.bpl")};
+  auto entry = [&](int e) { return sky.palette[2 + 3 * e] + sky.palette[3 + 3 * e] + sky.palette[4 + 3 * e]; };
   const content::CityRamp ramp = content::kCitySky;
-  float smallestStep = 255;
-  for (int e = ramp.base + 1; e < ramp.base + ramp.size; e++) smallestStep = std::min(smallestStep, luma(e) - luma(e - 1));
-  ASSERT_GT(smallestStep, 0.0f);
-  const int columns = word(sky, 0), aboveSkyline = int((90.0f - 3.0f) / 100.0f * float(word(sky, 2)));
-  const int block = 32;
-  float largest = 0;
-  for (int x0 = 0; x0 + block <= columns; x0 += block) {
-    float previous = -1;
+  int smallestStep = 3 * 255;
+  for (int e = ramp.base + 1; e < ramp.base + ramp.size; e++) smallestStep = std::min(smallestStep, entry(e) - entry(e - 1));
+  ASSERT_GT(smallestStep, 0);
+  const int aboveSkyline = int((90.0f - 3.0f) / 100.0f * float(sky.height)), block = 32;
+  int largest = 0;  // in sums over a block
+  for (int x0 = 0; x0 + block <= sky.width; x0 += block) {
+    int previous = -1;
     for (int y = 0; y < aboveSkyline; y++) {
-      float sum = 0;
-      for (int x = x0; x < x0 + block; x++) sum += luma(sky[4 + std::size_t(y) * std::size_t(columns) + std::size_t(x)]);
-      const float mean = sum / float(block);
-      if (previous >= 0) largest = std::max(largest, std::fabs(mean - previous));
-      previous = mean;
+      int sum = 0;
+      for (int x = x0; x < x0 + block; x++) sum += sky.at(x, y);
+      if (previous >= 0) largest = std::max(largest, std::abs(sum - previous));
+      previous = sum;
     }
   }
-  EXPECT_LT(largest, smallestStep);
+  EXPECT_LT(largest, smallestStep * block);
 }
 
 // The title's last 24 entries are the chrome the name whitens onto; the palette has no grey
@@ -501,6 +499,55 @@ TEST(GeneratedContent, TitlePlanetKeepsOffTheNamesChrome) {
       }
     EXPECT_GT(disc, width * height / 10) << name;
     EXPECT_LE(500 * chrome, disc) << name;
+  }
+}
+
+// The fountain holds the middle of the park for half a minute: every face of it that is not
+// water shows a stone texture that varies (a spread of brightness of at least a twentieth of
+// white) and is warmer than the grey rim round the pond (red over blue by 20 more), not the
+// rim's flat grey.
+TEST(GeneratedContent, TheFountainIsVariedStoneWarmerThanThePondsRim) {
+  const Bytes& mtsBytes = asset("park.mts");
+  const Bytes& mcfBytes = asset("park.mcf");
+  const Bytes& pal = asset("park.bpl");
+  std::istringstream mts(std::string(mtsBytes.begin(), mtsBytes.end()));
+  std::set<std::string> materials;
+  std::string line;
+  std::string mesh;
+  while (std::getline(mts, line))
+    if (line.size() > 2 && line[0] == '"') {
+      const std::string name = line.substr(1, line.find('"', 1) - 1);
+      if (line.find(' ') == std::string::npos) mesh = name;
+      else if (mesh == "fountain" && name != "water") materials.insert(name);
+    }
+  ASSERT_FALSE(materials.empty());
+  std::map<std::string, std::vector<std::string>> mcf;  // material: its words after the name
+  std::istringstream mcfText(std::string(mcfBytes.begin(), mcfBytes.end()));
+  while (std::getline(mcfText, line)) {
+    std::istringstream words(line.substr(line.find('"', 1) + 1));
+    std::vector<std::string> rest;
+    for (std::string w; words >> w;) rest.push_back(w);
+    mcf[line.substr(1, line.find('"', 1) - 1)] = rest;
+  }
+  auto warmth = [&](int entry) { return int(pal[2 + 3 * entry]) - int(pal[4 + 3 * entry]); };
+  const std::vector<std::string>& rim = mcf.at("stone");
+  ASSERT_EQ(rim.at(1), "solid");
+  const int rimWarmth = warmth(std::stoi(rim.back()));
+  for (const std::string& m : materials) {
+    const std::vector<std::string>& spec = mcf.at(m);
+    ASSERT_EQ(spec.at(1), "texture") << m;
+    const PictureBrightness stone{asset(spec.at(2)), pal};
+    double sum = 0, squares = 0, warm = 0;
+    const double texels = double(stone.width) * stone.height;
+    for (int y = 0; y < stone.height; y++)
+      for (int x = 0; x < stone.width; x++) {
+        sum += stone.at(x, y);
+        squares += double(stone.at(x, y)) * stone.at(x, y);
+        warm += warmth(stone.raw[4 + std::size_t(y) * std::size_t(stone.width) + std::size_t(x)]);
+      }
+    const double mean = sum / texels;
+    EXPECT_GE(std::sqrt(squares / texels - mean * mean), 3 * 255 / 20.0) << m;
+    EXPECT_GE(warm / texels, rimWarmth + 20) << m;
   }
 }
 

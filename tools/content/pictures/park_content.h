@@ -38,6 +38,7 @@ inline constexpr int kParkSkyColumns = 1024, kParkSkyRows = 256;
 float parkSkyRow(float elevation);
 float parkSkyElevation(float row);
 inline constexpr float kFountainTop = 177;     // the nozzle's height
+inline constexpr int kFountainTexels = 256;   // its stone's texture, once round and once up
 
 struct Point2 {
   float x, y;
@@ -69,5 +70,9 @@ std::array<int, 2> meadowTexel(Point3 p);
 std::vector<MeshObject> parkModels();
 // Texel coordinates of one face corner for its material, in the material's texels.
 std::array<int, 2> parkTexel(const std::string& material, Point3 p, Point3 faceCentre);
+// The fountain's stone ("carved", kFountainTexels square): u once round from the west, v up
+// its profile from the foot's centre (0) to the nozzle (1). The point of the profile, as
+// (radius, height), at a fraction of the way along it.
+std::array<float, 2> fountainProfilePoint(float along);
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "noise.h"
 #include "park_content.h"
 #include "water_texels.h"
 
@@ -67,11 +68,45 @@ Mesh ground() {
   return m;
 }
 
+// The fountain's profile (radius, height) from the foot up to the nozzle, before it is scaled
+// to kFountainTop.
+const std::vector<std::array<float, 2>> kFountainProfile = {
+    {0, -2},  {30, -2}, {30, 6},  {26, 9},  {12, 12}, {9, 18},  {8, 38},  {11, 44}, {44, 50},    {48, 55},  {46, 58}, {40, 56},
+    {10, 57}, {8, 62},  {7, 82},  {10, 86}, {24, 90}, {26, 94}, {23, 96}, {8, 96},  {5, 99},     {4, 110},  {2.5f, 116}, {0, 118}};
+
+// The scaled profile's segments with the distance along it to each one's start.
+struct ProfileSegment {
+  float ax, ay, bx, by, start, length;
+};
+std::vector<ProfileSegment> fountainSegments() {
+  const float scale = kFountainTop / 118;
+  std::vector<ProfileSegment> out;
+  float total = 0;
+  for (std::size_t i = 0; i + 1 < kFountainProfile.size(); ++i) {
+    ProfileSegment s{kFountainProfile[i][0] * scale,     kFountainProfile[i][1] * scale,
+                     kFountainProfile[i + 1][0] * scale, kFountainProfile[i + 1][1] * scale, total, 0};
+    s.length = std::hypot(s.bx - s.ax, s.by - s.ay);
+    total += s.length;
+    out.push_back(s);
+  }
+  return out;
+}
+
+// How far along the profile, 0 at the foot's centre and 1 at the nozzle, its point nearest to
+// (radius, height) lies.
+float alongFountain(float radius, float height) {
+  const std::vector<ProfileSegment> segments = fountainSegments();
+  float bestDistance = 1e9f, bestAlong = 0;
+  for (const ProfileSegment& s : segments) {
+    const float t = clamp01(((radius - s.ax) * (s.bx - s.ax) + (height - s.ay) * (s.by - s.ay)) / (s.length * s.length));
+    const float d = std::hypot(s.ax + t * (s.bx - s.ax) - radius, s.ay + t * (s.by - s.ay) - height);
+    if (d < bestDistance) bestDistance = d, bestAlong = s.start + t * s.length;
+  }
+  return bestAlong / (segments.back().start + segments.back().length);
+}
+
 Mesh fountain() {
-  Mesh m = lathe({{0, -2},   {30, -2},  {30, 6},  {26, 9},   {12, 12},  {9, 18},  {8, 38},    {11, 44},
-                  {44, 50},  {48, 55},  {46, 58}, {40, 56},  {10, 57},  {8, 62},  {7, 82},    {10, 86},
-                  {24, 90},  {26, 94},  {23, 96}, {8, 96},   {5, 99},   {4, 110}, {2.5f, 116}, {0, 118}},
-                 16, "stone");
+  Mesh m = lathe(kFountainProfile, 16, "carved");
   // The bowls hold water.
   for (std::size_t f = 0; f < m.faces.size(); ++f) {
     Point3 c = faceCentre(m, int(f)), n = faceNormal(m, int(f));
@@ -201,6 +236,17 @@ std::vector<MeshObject> parkModels() {
   return out;
 }
 
+std::array<float, 2> fountainProfilePoint(float along) {
+  const std::vector<ProfileSegment> segments = fountainSegments();
+  const float at = clamp01(along) * (segments.back().start + segments.back().length);
+  for (const ProfileSegment& s : segments)
+    if (at <= s.start + s.length) {
+      const float t = (at - s.start) / s.length;
+      return {s.ax + t * (s.bx - s.ax), s.ay + t * (s.by - s.ay)};
+    }
+  return {segments.back().bx, segments.back().by};
+}
+
 std::array<int, 2> parkTexel(const std::string& material, Point3 p, Point3 centre) {
   if (material == "grass")
     return {int((p.x + kParkHalf) / kGroundUnitsPerTexel), int((p.y + kParkHalf) / kGroundUnitsPerTexel)};
@@ -213,15 +259,18 @@ std::array<int, 2> parkTexel(const std::string& material, Point3 p, Point3 centr
   if (material == "meadow") return meadowTexel(p);
   if (material == "woods") return woodsTexel(p, centre);
   if (material == "hedge") return {int((p.x + p.y + 4096) / 1.5f), int((4096 - p.z) / 1.5f)};
-  // The sky: u around the dome (kParkSkyColumns texels a turn, kept continuous across each face), v
-  // down from the zenith by parkSkyRow.
+  // The sky and the fountain: u once round (kept continuous across each face); v down from the
+  // zenith by parkSkyRow, or up the fountain's profile.
   float a = std::atan2(p.y, p.x), ac = std::atan2(centre.y, centre.x);
   if (length2(p) < 1) a = ac;
   if (a - ac > pi) a -= 2 * pi;
   if (ac - a > pi) a += 2 * pi;
+  const float turn = (a + pi) / (2 * pi);
+  if (material == "carved")
+    return {int(std::lround(turn * kFountainTexels)), int(std::lround(alongFountain(length2(p), p.z) * kFountainTexels))};
   float elevation = std::atan2(p.z, length2(p)) * 180 / pi;
   if (length2(p) < 1) elevation = 90;
-  return {int(std::lround((a + pi) / (2 * pi) * kParkSkyColumns)), int(std::lround(parkSkyRow(elevation)))};
+  return {int(std::lround(turn * kParkSkyColumns)), int(std::lround(parkSkyRow(elevation)))};
 }
 
 }  // namespace content

@@ -97,6 +97,31 @@ std::uint8_t leafTexel(float u, float v) {
   return shade(kParkLeaves, t);
 }
 
+// The fountain's stone: a warm sandstone, mottled, streaked where water runs down it, fluted
+// on the stems, with moss along the foot where it stands in the pond. Painted at the surface's own place, from
+// noise of x and y each with the height, so features keep their size round the narrow stem and
+// the wide bowls alike and the turn closes without a seam.
+std::uint8_t fountainTexel(float u, float v) {
+  const float angle = u / kFountainTexels * 2 * pi - pi;
+  const auto [radius, z] = fountainProfilePoint(v / kFountainTexels);
+  const float x = radius * std::cos(angle), y = radius * std::sin(angle);
+  auto noise = [&](float size, float stretch, int octaves, std::uint32_t seed) {
+    return 0.5f * (fractalNoise(x / size, z / (size * stretch), octaves, seed) +
+                   fractalNoise(y / size, z / (size * stretch), octaves, seed + 1));
+  };
+  // Water runs down the steep faces only.
+  const auto below = fountainProfilePoint((v - 0.5f) / kFountainTexels), above = fountainProfilePoint((v + 0.5f) / kFountainTexels);
+  const float steep = std::fabs(above[1] - below[1]) / std::max(1e-3f, std::hypot(above[0] - below[0], above[1] - below[1]));
+  const float mottle = noise(9, 1, 3, 181), streak = noise(1.5f, 10, 2, 191) * smoothstep(0.7f, 0.95f, steep);
+  const float grain = hashUnit(int(u), int(v), 193) - 0.5f;
+  if (z < 9 && noise(3, 1, 2, 197) + (9 - z) / 18 > 0.62f) return shade(kParkLeaves, 0.2f + 0.25f * mottle);
+  // The stems are fluted: sixteen shallow channels, a shade darker in their hollows.
+  const float flutes = smoothstep(0.85f, 0.97f, steep) * (1 - smoothstep(14, 18, radius));
+  const float hollow = flutes * smoothstep(0.3f, 1.0f, std::cos(angle * 16));
+  float t = 0.72f + 0.25f * (mottle - 0.5f) + 0.05f * grain - 0.22f * smoothstep(0.58f, 0.72f, streak) - 0.12f * hollow;
+  return shade(kParkGravel, t);
+}
+
 // The sky at an azimuth (0..1, a turn) and elevation in degrees: clouds, and hills in the haze
 // along the horizon, seen above the woods where they are low. Noise is laid out in the turn of
 // 256 units and 127 from the zenith to 20 degrees below the horizon, each lattice a whole number
@@ -131,6 +156,7 @@ std::vector<MaterialSpec> parkMaterials() {
       {"sky", "none", "sky.raw", "park.cmp"},
       {"meadow", "gouraud", "meadow.raw", "park.cmp"},
       {"woods", "none", "woods.raw", "park.cmp", 0, false, true},
+      {"carved", "gouraud", "fstone.raw", "park.cmp"},
       solid("stone", "gouraud", kParkStone.base + 27),
       solid("bark", "gouraud", kParkWood.base + 9),
       solid("wood", "flat", kParkWood.base + 16),
@@ -139,7 +165,7 @@ std::vector<MaterialSpec> parkMaterials() {
   };
 }
 
-const std::set<std::string> kTextured = {"grass", "water", "leaves", "hedge", "sky", "meadow", "woods"};
+const std::set<std::string> kTextured = {"grass", "water", "leaves", "hedge", "sky", "meadow", "woods", "carved"};
 
 std::vector<MeshAssignments> parkAssignments(const std::vector<MeshObject>& objects) {
   std::vector<MeshAssignments> out;
@@ -272,6 +298,7 @@ void addPark(ContentSet& set) {
   set.addPicture("sky.raw", paint(kParkSkyColumns, kParkSkyRows, [](float u, float v) {
                    return skyTexel(u / kParkSkyColumns, parkSkyElevation(v));
                  }), palette);
+  set.addPicture("fstone.raw", paint(kFountainTexels, kFountainTexels, fountainTexel), palette);
   set.addPicture("woods.raw", woodsTexture(), palette);
   set.addPicture("meadow.raw", meadowTexture(), palette);
   set.addPicture("water.raw", IndexedImage(32, 32, shade(kParkBlue, 0.5f)), palette);
