@@ -189,20 +189,20 @@ void walkTransparentTextureFlat(const FillTarget& target, const FillFace& face, 
         [&](uint8_t* row, int xl, int xr, const Interpolants<2>& start, const Interpolants<2>& gradient,
             auto&& claim) {
             const Sampler sample = texture;
+            const uint8_t* const colours = shade;  // a local: the byte stores could alias the capture
             const uint32_t du = gradient[0], dv = sample.lineCoordinate(gradient[1]);
             uint32_t u = start[0], v = sample.lineCoordinate(start[1]);
-            int runStart = -1;
-            for (int x = xl; x <= xr; ++x, u += du, v += dv) {
-                const uint8_t texel = sample(u, v);
-                if (texel != 0) {
-                    row[x] = shade[texel];
-                    if (runStart < 0) runStart = x;
-                } else if (runStart >= 0) {
-                    claim(runStart, x - 1);
-                    runStart = -1;
+            // Run by run, so that neither loop holds the claim's state.
+            for (int x = xl;;) {
+                for (; x <= xr && sample(u, v) == 0; ++x, u += du, v += dv) {
                 }
+                if (x > xr) return;
+                const int first = x;
+                for (uint8_t texel; x <= xr && (texel = sample(u, v)) != 0; ++x, u += du, v += dv) {
+                    row[x] = colours[texel];
+                }
+                claim(first, x - 1);
             }
-            if (runStart >= 0) claim(runStart, xr);
         });
 }
 
