@@ -35,23 +35,23 @@ void Mesh::setParent(SceneNode* p) {
 
 void Mesh::buildVertexUses() {
     std::vector<int> counts(vertexCount, 0);
-    for (int i = 0; i < vertexCount; ++i) {
-        vertices[i].uses.reset();
-        vertices[i].useCount = 0;
-    }
+    vertexUses = std::make_unique<VertexUses[]>(size_t(vertexCount));
     for (int f = 0; f < faceCount; ++f)
         for (Vertex* v : faces[f].v)
             if (v) ++counts[v - vertices.get()];
     for (int i = 0; i < vertexCount; ++i) {
         if (counts[i] == 0) continue;
-        vertices[i].useCount = counts[i];
-        vertices[i].uses = std::make_unique<FaceUse[]>(size_t(counts[i]));
+        vertexUses[i].useCount = counts[i];
+        vertexUses[i].uses = std::make_unique<FaceUse[]>(size_t(counts[i]));
     }
     // Each use is prepended in face order, so a vertex's list runs from the highest face down:
     // fill every array from its end.
     for (int f = 0; f < faceCount; ++f)
         for (int k = 0; k < 3; ++k)
-            if (Vertex* v = faces[f].v[k]) v->uses[--counts[v - vertices.get()]] = {&faces[f], k};
+            if (Vertex* v = faces[f].v[k]) {
+                const auto i = v - vertices.get();
+                vertexUses[i].uses[--counts[size_t(i)]] = {&faces[f], k};
+            }
 }
 
 // The float sum times the double 1 / 3.0, rounded to float once: a float third would be one

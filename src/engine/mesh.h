@@ -1,6 +1,8 @@
 #pragma once
 // A triangle mesh node; it owns its arrays. Whoever fills `faces` after construction adds
 // the final faceCount to the world's faceTotal; the destructor subtracts it again.
+#include <vector>
+
 #include "engine/mesh_elements.h"
 #include "engine/scene_node.h"
 
@@ -9,10 +11,14 @@ struct Mesh : SceneNode {
     int inView;               // this frame's test of the mesh's own sphere
     int vertexCount;
     std::unique_ptr<Vertex[]> vertices;
+    std::unique_ptr<VertexUses[]> vertexUses;  // one per vertex, by buildVertexUses
     int faceCount;
     std::unique_ptr<Face[]> faces;
     int normalCount;
     std::unique_ptr<Normal[]> normals;
+    // This frame's visible faces by index, ascending: what lighting and gathering go over
+    // instead of every face. Set with the faces' visible flags by projection.
+    std::vector<int> visibleFaces;
     // The ambient alone that every normal's light was last set from (baked + ambient, capped),
     // and for which normals; a frame without lights that finds both unchanged has nothing to
     // light. Forgotten wherever the normals or their baked light are rebuilt.

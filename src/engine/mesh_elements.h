@@ -13,12 +13,18 @@ struct FaceUse {
     int corner = 0;     // 0..2
 };
 
-struct Vertex {
+// Only what a frame reads and writes: two to a cache line. Projected or not is told by view.z
+// (see projection.h).
+struct alignas(32) Vertex {
     Vec3 local;               // mesh space
     Vec3 view{};              // camera space, this frame
     int screenX = 0;
     int screenY = 0;
-    int projected = 0;        // in front of the near limit this frame
+};
+static_assert(sizeof(Vertex) == 32);
+
+// The faces that use one vertex, for building normals.
+struct VertexUses {
     int useCount = 0;
     std::unique_ptr<FaceUse[]> uses;  // highest face index first, null when unused
 };

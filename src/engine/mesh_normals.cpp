@@ -70,8 +70,9 @@ void Mesh::buildNormals(float creaseAngle) {
                 }
                 gathered.clear();
                 Vec3 total = {0.0f, 0.0f, 0.0f};
-                for (int u = 0; u < w->useCount; ++u) {
-                    const FaceUse& use = w->uses[u];
+                const VertexUses& wUses = vertexUses[w - vertices.get()];
+                for (int u = 0; u < wUses.useCount; ++u) {
+                    const FaceUse& use = wUses.uses[u];
                     int g = static_cast<int>(use.face - faces.get());
                     double d = std::fmin(std::fmax(static_cast<double>(dot(fn[f], fn[g])), -0.99), 0.99);
                     if (g != f && std::acos(d) > creaseAngle) continue;

@@ -168,9 +168,8 @@ void gatherFaces(const Mesh& mesh, FaceBatch& batch) {
     batch.fills.clear();
     batch.runs.clear();
     if (!mesh.inView) return;
-    for (int i = 0; i < mesh.faceCount; ++i) {
+    for (const int i : mesh.visibleFaces) {
         const Face& face = mesh.faces[i];
-        if (!face.visible) continue;
         const Vec3& c = face.viewCentroid;
         const int y0 = face.v[0]->screenY, y1 = face.v[1]->screenY, y2 = face.v[2]->screenY;
         const int x0 = face.v[0]->screenX, x1 = face.v[1]->screenX, x2 = face.v[2]->screenX;

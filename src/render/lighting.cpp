@@ -9,9 +9,9 @@ namespace {
 
 void markNeededNormals(Mesh& mesh) {
     for (int i = 0; i < mesh.normalCount; ++i) mesh.normals[i].needsLight = 0;
-    for (int i = 0; i < mesh.faceCount; ++i) {
+    for (const int i : mesh.visibleFaces) {
         const Face& face = mesh.faces[i];
-        if (!face.visible || !face.material) continue;
+        if (!face.material) continue;
         const int shading = face.material->shadingModel;
         const int corners = shading == kFlatShading ? 1 : shading == kGouraudShading ? 3 : 0;
         for (int k = 0; k < corners; ++k) face.n[k]->needsLight = 1;

@@ -10,9 +10,6 @@
 
 namespace {
 
-// No clipping: a face with a corner this close or behind is dropped whole.
-constexpr float nearLimit = 10.0f;
-
 // In 64 bits: a corner tens of thousands of pixels off the screen (one wormhole frame at 800x600
 // has one) makes a 32-bit product wrap, which would keep a face that faces away.
 bool facesAway(const Face& face) {
@@ -42,24 +39,23 @@ void projectMesh(Mesh& mesh, const Camera& camera) {
     for (int i = 0; i < mesh.vertexCount; ++i) {
         Vertex& vertex = mesh.vertices[i];
         transformPoint(vertex.view, vertex.local, toView);
-        if (!(vertex.view.z > nearLimit)) {
-            vertex.projected = 0;
-            continue;
-        }
+        if (!projected(vertex)) continue;
         const float inv = 1.0f / vertex.view.z;
         const float x = scaleX * vertex.view.x * inv;
         const float y = scaleY * vertex.view.y * inv;
         vertex.screenX = (width >> 1) + truncToFixedRange(x);
         vertex.screenY = (height >> 1) + truncToFixedRange(y);
-        vertex.projected = 1;
     }
     // One pass over the faces: most of them are dropped, and the record is larger than a cache line.
+    mesh.visibleFaces.clear();
     for (int i = 0; i < mesh.faceCount; ++i) {
         Face& face = mesh.faces[i];
-        const bool kept = face.v[0]->projected && face.v[1]->projected && face.v[2]->projected &&
+        const bool kept = projected(*face.v[0]) && projected(*face.v[1]) && projected(*face.v[2]) &&
                           ((face.material && face.material->twoSided) || !facesAway(face)) &&
                           !offScreen(face, width, height);
         face.visible = kept;
-        if (kept) transformPoint(face.viewCentroid, face.centroid, toView);
+        if (!kept) continue;
+        transformPoint(face.viewCentroid, face.centroid, toView);
+        mesh.visibleFaces.push_back(i);
     }
 }

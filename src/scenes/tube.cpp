@@ -35,6 +35,7 @@ void buildTube(Mesh& tube) {
     const int count = kTubeRings * kTubeSegments;
     tube.vertexCount = count;
     tube.vertices = std::make_unique<Vertex[]>(size_t(count));
+    tube.vertexUses.reset();  // they name the old faces; shaping the funnel builds them again
     tube.forgetAmbientLight();
     tube.normalCount = count;
     tube.normals = std::make_unique<Normal[]>(size_t(count));

@@ -49,7 +49,7 @@ TEST_F(Shaded, VertexUsesRunFromTheHighestFaceDown) {
     Mesh* mesh = makeMesh(world, "m", nullptr, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {5, 5, 5}},
                           {{0, 1, 2}, {2, 1, 3}, {3, 0, 2}}, flat);
     mesh->buildVertexUses();
-    const Vertex& v2 = mesh->vertices[2];
+    const VertexUses& v2 = mesh->vertexUses[2];
     ASSERT_EQ(v2.useCount, 3);
     EXPECT_EQ(v2.uses[0].face, &mesh->faces[2]);
     EXPECT_EQ(v2.uses[0].corner, 2);
@@ -57,10 +57,10 @@ TEST_F(Shaded, VertexUsesRunFromTheHighestFaceDown) {
     EXPECT_EQ(v2.uses[1].corner, 0);
     EXPECT_EQ(v2.uses[2].face, &mesh->faces[0]);
     EXPECT_EQ(v2.uses[2].corner, 2);
-    EXPECT_EQ(mesh->vertices[4].useCount, 0);
-    EXPECT_EQ(mesh->vertices[4].uses, nullptr);
+    EXPECT_EQ(mesh->vertexUses[4].useCount, 0);
+    EXPECT_EQ(mesh->vertexUses[4].uses, nullptr);
     mesh->buildVertexUses();  // rebuilding frees the old arrays
-    EXPECT_EQ(mesh->vertices[2].useCount, 3);
+    EXPECT_EQ(mesh->vertexUses[2].useCount, 3);
 }
 
 TEST_F(Shaded, CentroidsAndRadius) {

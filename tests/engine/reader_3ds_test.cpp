@@ -78,7 +78,7 @@ TEST_F(Read3DS, MeshWithoutMatrixKeepsItsVerticesUnderAnIdentityNode) {
     EXPECT_EQ(mesh->faces[0].material, def);
     EXPECT_GT(mesh->normalCount, 0);
     EXPECT_NE(mesh->faces[0].n[2], nullptr);
-    EXPECT_EQ(mesh->vertices[0].useCount, 2);
+    EXPECT_EQ(mesh->vertexUses[0].useCount, 2);
 }
 
 TEST_F(Read3DS, MeshMatrixMovesVerticesIntoTheMeshFrame) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render/lighting.h"
+#include "render/projection.h"
 #include "render/render.h"
 #include "render/transform.h"
 #include "scene_fixture.h"
@@ -29,7 +30,7 @@ TEST(Projection, PositionsAreTruncatedTowardZero) {
 
 TEST(Projection, NearLimitDropsTheWholeFace) {
     const std::pair<float, int> cases[] = {{10.0f, 0}, {10.001f, 1}, {0.0f, 0}, {-20.0f, 0}};
-    for (auto [z, projected] : cases) {
+    for (auto [z, kept] : cases) {
         SCOPED_TRACE(z);
         Pipeline p;
         // The near corner is shared by a second face, which must go as well.
@@ -37,10 +38,10 @@ TEST(Projection, NearLimitDropsTheWholeFace) {
                          {{{0, 1, 2}, p.solid(kNoShading, 0)}, {{0, 2, 3}, p.solid(kNoShading, 0)}});
         render(*p.camera);
         ASSERT_EQ(m->inView, 1);
-        EXPECT_EQ(m->vertices[0].projected, projected);
-        EXPECT_EQ(m->faces[0].visible, projected);
-        EXPECT_EQ(m->faces[1].visible, projected);
-        EXPECT_EQ(m->vertices[1].projected, 1);
+        EXPECT_EQ(projected(m->vertices[0]), kept == 1);
+        EXPECT_EQ(m->faces[0].visible, kept);
+        EXPECT_EQ(m->faces[1].visible, kept);
+        EXPECT_TRUE(projected(m->vertices[1]));
     }
 }
 
@@ -76,6 +77,43 @@ TEST(Projection, BackFacesAndFacesOffTheBufferAreDropped) {
         ASSERT_EQ(m->inView, 1);
         EXPECT_EQ(m->faces[0].visible, c.visible);
     }
+}
+
+// The faces that lighting and gathering go over: each frame exactly the visible ones, ascending.
+TEST(Projection, VisibleFacesListsEveryFaceKeptThisFrameInOrder) {
+    Pipeline p;
+    Material* oneSided = p.solid(kNoShading, 0, 0);
+    Material* flippable = p.solid(kNoShading, 0, 1);
+    const Vec3 ccw[] = {{-30, -30, 100}, {-30, 30, 100}, {30, 30, 100}};
+    const Vec3 cw[] = {{-30, -30, 100}, {30, 30, 100}, {-30, 30, 100}};
+    const Vec3 offLeft[] = {{-50, -20, 100}, {-60, 20, 100}, {-55, 0, 100}};
+    const Vec3 nearCorner[] = {{0, 0, 5}, {-30, 30, 100}, {30, 30, 100}};
+    const struct {
+        const Vec3* corners;
+        Material* material;
+    } faces[] = {{cw, oneSided},   {ccw, oneSided}, {cw, flippable},       {offLeft, flippable},
+                 {ccw, flippable}, {cw, oneSided},  {nearCorner, flippable}, {cw, flippable}};
+    std::vector<Vec3> points;
+    std::vector<FaceSpec> specs;
+    for (const auto& f : faces) {
+        const int first = int(points.size());
+        points.insert(points.end(), f.corners, f.corners + 3);
+        specs.push_back({{first, first + 1, first + 2}, f.material});
+    }
+    Mesh* m = p.mesh(points, specs);
+    auto expectListMatchesFlags = [&](const std::vector<int>& expected) {
+        std::vector<int> flagged;
+        for (int f = 0; f < m->faceCount; ++f)
+            if (m->faces[f].visible) flagged.push_back(f);
+        EXPECT_EQ(flagged, expected);
+        EXPECT_EQ(m->visibleFaces, expected);
+    };
+    render(*p.camera);
+    ASSERT_EQ(m->inView, 1);
+    expectListMatchesFlags({1, 2, 4, 7});
+    flippable->twoSided = 0;  // the next frame keeps fewer: the list is replaced, not added to
+    render(*p.camera);
+    expectListMatchesFlags({1, 4});
 }
 
 TEST(ViewTest, SphereAgainstTheNinetyDegreePyramid) {

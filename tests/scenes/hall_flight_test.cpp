@@ -16,6 +16,7 @@
 #include "engine/world.h"
 #include "pack/archive.h"
 #include "platform/clock.h"
+#include "render/projection.h"
 #include "render/render.h"
 #include "screen_sizes.h"
 
@@ -30,7 +31,7 @@ bool whollyInPicture(World& world, const Material* material, int width, int heig
             if (face.material != material) continue;
             if (!mesh->inView) return false;
             for (const Vertex* v : face.v) {
-                if (!v->projected || v->screenX < 0 || v->screenX >= width || v->screenY < 0 || v->screenY >= height)
+                if (!projected(*v) || v->screenX < 0 || v->screenX >= width || v->screenY < 0 || v->screenY >= height)
                     return false;
                 corners++;
             }

@@ -16,6 +16,7 @@
 #include "engine/reader_3ds.h"
 #include "engine/world.h"
 #include "pack/archive.h"
+#include "render/projection.h"
 #include "render/render.h"
 #include "scene_harness.h"
 #include "scenes/park.h"
@@ -81,7 +82,7 @@ TEST_F(ParkWorld, FlightKeepsTheNozzleInViewWhileTheJetRuns) {
     for (float t = 0; t < 30; t += 0.25f, samples++) {
         lookFrom(path, t);
         const Vertex& v = fountain->vertices[kFountainNozzle];
-        if (fountain->inView && v.projected && v.screenX >= 0 && v.screenX < 320 && v.screenY >= 0 && v.screenY < 200)
+        if (fountain->inView && projected(v) && v.screenX >= 0 && v.screenX < 320 && v.screenY >= 0 && v.screenY < 200)
             inView++;
     }
     EXPECT_GT(inView, samples * 9 / 10);
@@ -103,11 +104,11 @@ TEST_F(ParkWorld, TheWoodsStayBelowTheNozzleWhileTheJetRuns) {
     for (float t = 0; t < 30; t += 0.25f) {
         lookFrom(path, t);
         const Vertex& nozzle = fountain->vertices[kFountainNozzle];
-        if (!fountain->inView || !nozzle.projected) continue;
+        if (!fountain->inView || !projected(nozzle)) continue;
         for (const Mesh* belt : woods)
             for (int i = 0; i < belt->vertexCount; i++) {
                 const Vertex& v = belt->vertices[i];
-                if (!v.projected || v.screenX < 0 || v.screenX >= 320) continue;
+                if (!projected(v) || v.screenX < 0 || v.screenX >= 320) continue;
                 cornersSeen++;
                 EXPECT_GT(v.screenY, nozzle.screenY) << belt->name.get() << " vertex " << i << " at " << t << " s";
             }
@@ -127,7 +128,7 @@ TEST_F(ParkWorld, NoLampHeadCoversTheFountainWhileTheJetRuns) {
         float nearest = 1e30f, farthest = 0;
         bool whole = true;
         void add(const Vertex& v) {
-            whole = whole && v.projected;
+            whole = whole && projected(v);
             left = std::min(left, v.screenX), right = std::max(right, v.screenX);
             top = std::min(top, v.screenY), bottom = std::max(bottom, v.screenY);
             nearest = std::min(nearest, v.view.z), farthest = std::max(farthest, v.view.z);
@@ -179,7 +180,7 @@ TEST_F(ParkWorld, TheSkyShowsSmallTexelsAndNoBendBetweenFacesWhileTheJetRuns) {
     };
     auto jacobianOf = [](const Face& f, Jacobian& m) {
         for (const Vertex* v : f.v)
-            if (!v->projected) return false;
+            if (!projected(*v)) return false;
         const double e1x = f.v[1]->screenX - f.v[0]->screenX, e1y = f.v[1]->screenY - f.v[0]->screenY;
         const double e2x = f.v[2]->screenX - f.v[0]->screenX, e2y = f.v[2]->screenY - f.v[0]->screenY;
         const double f1u = f.uv[1].u - f.uv[0].u, f1v = f.uv[1].v - f.uv[0].v;

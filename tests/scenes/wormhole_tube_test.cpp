@@ -47,7 +47,7 @@ void expectSameVec(const Vec3& a, const Vec3& b, float tolerance, const char* wh
 // vertex, found through its face uses rather than by the ring arithmetic.
 void expectNormalsFromUses(TubeWorld& t) {
     for (int i = 0; i < t.tube->vertexCount; ++i) {
-        const Vertex& v = t.tube->vertices[i];
+        const VertexUses& v = t.tube->vertexUses[i];
         ASSERT_EQ(v.useCount, 6) << "vertex " << i;
         Vec3 sum{0, 0, 0};
         for (int u = 0; u < v.useCount; ++u) add(sum, faceNormal(*v.uses[u].face));
