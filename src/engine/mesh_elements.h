@@ -1,5 +1,6 @@
 #pragma once
 // The vertex, face and normal records of a mesh.
+#include <cstddef>
 #include <memory>
 
 #include "engine/vec3.h"
@@ -45,13 +46,15 @@ struct Normal {
     int needsLight = 0;
 };
 
-// A triangle.
-struct Face {
+// A triangle. What projection reads of every face each frame comes first, in one cache line;
+// the texels and normals only gathering reads of the faces kept.
+struct alignas(64) Face {
     Vertex* v[3] = {};
+    Material* material = nullptr;
     Vec3 centroid{};              // mean of the corners' local positions
     Vec3 viewCentroid{};
     int visible = 0;
-    Material* material = nullptr;
     UV uv[3] = {};
     Normal* n[3] = {};            // flat faces use n[0] only
 };
+static_assert(offsetof(Face, visible) + sizeof(int) <= 64);

@@ -168,26 +168,24 @@ void gatherFaces(const Mesh& mesh, FaceBatch& batch) {
     batch.fills.clear();
     batch.runs.clear();
     if (!mesh.inView) return;
+    // Room for every face first: the fills then stay where they are written.
+    batch.entries.reserve(mesh.visibleFaces.size());
+    batch.fills.reserve(mesh.visibleFaces.size());
     for (const int i : mesh.visibleFaces) {
         const Face& face = mesh.faces[i];
+        const FaceFill& fill = batch.fills.emplace_back(FaceFill{fillerFor(face.material), fillFaceOf(face)});
         const Vec3& c = face.viewCentroid;
         const int y0 = face.v[0]->screenY, y1 = face.v[1]->screenY, y2 = face.v[2]->screenY;
         const int x0 = face.v[0]->screenX, x1 = face.v[1]->screenX, x2 = face.v[2]->screenX;
-        batch.entries.push_back({nullptr, c.x * c.x + c.y * c.y + c.z * c.z, 0,
-                                 {std::min({y0, y1, y2}), std::max({y0, y1, y2}), std::min({x0, x1, x2}) + 1,
-                                  std::max({x0, x1, x2})}});
-        batch.fills.push_back({fillerFor(face.material), fillFaceOf(face)});
-    }
-    // The fills no longer move.
-    for (size_t i = 0; i < batch.entries.size(); ++i) {
-        if (batch.fills[i].fill) batch.entries[i].fill = &batch.fills[i];
-        const FaceBox& box = batch.entries[i].box;
-        if (i % FaceBatch::kRun == 0) {
+        const FaceBox box{std::min({y0, y1, y2}), std::max({y0, y1, y2}), std::min({x0, x1, x2}) + 1,
+                          std::max({x0, x1, x2})};
+        if (batch.entries.size() % FaceBatch::kRun == 0) {
             batch.runs.push_back({box.top, box.bottom});
         } else {
             batch.runs.back().top = std::min(batch.runs.back().top, box.top);
             batch.runs.back().bottom = std::max(batch.runs.back().bottom, box.bottom);
         }
+        batch.entries.push_back({fill.fill ? &fill : nullptr, c.x * c.x + c.y * c.y + c.z * c.z, 0, box});
     }
 }
 
