@@ -55,7 +55,7 @@ Score composeIntro() {
   // Dawn: pads rise out of silence over a slow heartbeat; a few bells fall like light.
   chords(s, dawn, 64, verse, pad, k.pad, 45, "9...............", 30);
   for (int ch : pad) fade(s, dawn, 56, ch, 2, 28);
-  chords(s, dawn, 64, verse, {kBass}, k.sub, 38, "9...............", 21);
+  chords(s, dawn, 64, verse, {kBass}, k.sub, 33, "9...............", 21);
   fade(s, dawn, 48, kBass, 0, 21);
   steps(s, dawn, 64, kKick, k.softKick, 60, "9.......5.......", 26);
   playPhrase(s, dawn, kBell, k.bell, melody(
@@ -86,7 +86,7 @@ Score composeIntro() {
   s.cut(stars, kArp);
   chords(s, stars, 20, dark, pad, k.pad, 45, "9...................", 26);
   for (int ch : pad) fade(s, stars, 20, ch, 34, 20);
-  chords(s, stars, 20, dark, {kBass}, k.sub, 38, "9...................", 25);
+  chords(s, stars, 20, dark, {kBass}, k.sub, 33, "9...................", 25);
   playPhrase(s, stars, kBell, k.bell, melody("A6 . . D6 . . F6 . . C6 . . . G5 . . A5 . . ."), 22);
   echo(s, stars, 20, kBell, kCounter, 2, 0.5);
 
@@ -94,7 +94,7 @@ Score composeIntro() {
   const int rows = s.find("flight").rows;
   chords(s, flight, rows, Progression("C", rows), pad, k.pad, 43, held(rows), 30);
   for (int ch : pad) fade(s, flight, rows, ch, 24, 28);
-  s.play(flight, kBass, 48, k.sub, 28);
+  s.play(flight, kBass, 36, k.sub, 28);
   steps(s, flight, rows, kKick, k.kick, 60, "9...7...7..", 48);
   steps(s, flight, rows, kSnare, k.snare, 60, "..2.3.34689", 50);
   steps(s, flight, rows, kHat, k.hat, 60, "5.3.5.3.5.3", 44);
@@ -109,7 +109,7 @@ Score composeIntro() {
     beat(s, k, first, 64, first == aDemo);
     // Under the flute's theme the chords step back.
     chords(s, first, 64, verse, pad, k.pad, 45, "9...............", first == aDemo ? 21 : 24);
-    bassLine(s, first, 64, verse, kBass, k.bass, 38, "r.....r...o.r...", 40);
+    bassLine(s, first, 64, verse, kBass, k.bass, 33, "r.....r...o.r...", 40);
     arpeggio(s, first, 64, verse, kArp, k.pluck, 62, "0.1.2.3.2.1.3.2.", first == aDemo ? 27 : 24);
     echo(s, first, 64, kArp, kArpEcho, 3, 0.45);
     fill(s, k, first + 64, first == aDemo ? 1 : 0);
@@ -121,7 +121,7 @@ Score composeIntro() {
   crash(s, k, dunmoral, 44);
   beat(s, k, dunmoral, 44, true);
   chords(s, dunmoral, 44, close, pad, k.pad, 45, "9...............", 26);
-  bassLine(s, dunmoral, 44, close, kBass, k.bass, 38, "r.....r...o.r...", 40);
+  bassLine(s, dunmoral, 44, close, kBass, k.bass, 33, "r.....r...o.r...", 40);
   arpeggio(s, dunmoral, 44, close, kArp, k.pluck, 62, "0.1.2.3.2.1.3.2.", 30);
   echo(s, dunmoral, 44, kArp, kArpEcho, 3, 0.45);
   sing(s, dunmoral, kLead, k.flute,
@@ -138,7 +138,7 @@ Score composeIntro() {
   crash(s, k, station + 64, 40);
   beat(s, k, station, 88, true);
   chords(s, station, 88, full, pad, k.pad, 45, "9...............", 28);
-  bassLine(s, station, 88, full, kBass, k.bass, 38, "r.r...o.r.r...o.", 42);
+  bassLine(s, station, 88, full, kBass, k.bass, 33, "r.r...o.r.r...o.", 42);
   arpeggio(s, station, 88, full, kArp, k.pluck, 62, "0123", 24);
   echo(s, station, 88, kArp, kArpEcho, 3, 0.4);
   sing(s, station, kLead, k.lead, std::string(kTheme) +
@@ -157,7 +157,7 @@ Score composeIntro() {
   for (int ch : {kKick, kSnare, kHat, kOpenHat, kArp, kBell}) s.cut(breath, ch);
   chords(s, breath, 8, Progression("Bb", 8), pad, k.pad, 46, "9.......", 30);
   for (int ch : pad) fade(s, breath, 8, ch, 36, 16);
-  s.play(breath, kBass, 46, k.sub, 25);
+  s.play(breath, kBass, 34, k.sub, 25);
   volumeSlide(s, breath, 8, kLead, -1);
   riseInto(s, k, title, s.find("breath").rowSeconds(), 44);
 
