@@ -2,7 +2,7 @@
 """CPU of the window host per thread, per stretch of the run, under Xvfb.
 
     bench/window_threads.py [--card svga800] [--size 800x600] [--intervals 20-80,145-175]
-                            [--presents] BUILD_DIR [BUILD_DIR ...]
+                            [--presents] [--profile 145-175] BUILD_DIR [BUILD_DIR ...]
 
 Runs `vantorin -vesa` of each build at the same time, each on its own Xvfb screen, from that
 build's data folder with SDL's dummy audio, and samples every thread's CPU time
@@ -12,6 +12,8 @@ whole run, the % of one core used by each group of threads: the main thread, the
 and the process. Running old and new side by side gives them the same load; the load average
 is printed with the tables. A loaded machine drops frames, which lowers the CPU a run uses, so
 --presents (root, perf) also counts the presents per second of each stretch through a uprobe.
+--profile A-B (perf) samples each process from second A to B and prints, for the main thread and
+for each other thread that used any, the functions taking most of it, in % of one core.
 """
 import argparse
 import os
@@ -101,6 +103,63 @@ def read_presents(out):
     return rows
 
 
+PROFILE_HZ = 499
+
+
+def start_profile(pid, seconds):
+    """perf record of every thread of pid for `seconds`; returns (process, output file)."""
+    out = tempfile.NamedTemporaryFile(suffix=".data")
+    proc = subprocess.Popen(["perf", "record", "-F", str(PROFILE_HZ), "-o", out.name, "-p", str(pid), "--",
+                             "sleep", str(seconds)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return proc, out
+
+
+SAMPLE = re.compile(r"^\s*(.+?)\s+(\d+)/(\d+)\s+[0-9a-f]+\s+(.*)$")
+
+
+def short_name(symbol):
+    """A function's name without its parameter list, at most 60 characters (the rest as "...")."""
+    depth = 0
+    i = 0
+    while i < len(symbol):
+        c = symbol[i]
+        if symbol.startswith("(anonymous namespace)", i):
+            i += len("(anonymous namespace)")
+            continue
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth -= 1
+        elif c == "(" and depth == 0:
+            break
+        i += 1
+    name = symbol[:i].strip() or "?"
+    return name if len(name) <= 60 else name[:57] + "..."
+
+
+def print_profile(build, out, seconds, top=10):
+    """The functions taking most of each thread (main, then the others by use), % of one core."""
+    script = subprocess.run(["perf", "script", "-i", out.name, "-F", "comm,pid,tid,ip,sym"],
+                            capture_output=True, text=True).stdout
+    threads = {}
+    for line in script.splitlines():
+        m = SAMPLE.match(line)
+        if not m:
+            continue
+        name = "main" if m.group(2) == m.group(3) else m.group(1)
+        symbol = short_name(m.group(4))
+        counts = threads.setdefault(name, {})
+        counts[symbol] = counts.get(symbol, 0) + 1
+    per_core = 100.0 / (PROFILE_HZ * seconds)
+    names = sorted(threads, key=lambda n: (n != "main", -sum(threads[n].values())))
+    print(f"\n{build}: functions by share of one core")
+    for name in names:
+        counts = threads[name]
+        listed = sorted(counts.items(), key=lambda kv: -kv[1])[:top]
+        print(f"- {name} {sum(counts.values()) * per_core:.1f}: " +
+              ", ".join(f"{sym} {n * per_core:.2f}" for sym, n in listed))
+
+
 def parse_intervals(text):
     out = []
     for part in text.split(","):
@@ -117,10 +176,12 @@ def main():
     ap.add_argument("--intervals", default="20-80,90-135,145-175,185-215,265-300")
     ap.add_argument("--raw", help="also write every sample to this file")
     ap.add_argument("--presents", action="store_true", help="count presents per second (perf uprobe)")
+    ap.add_argument("--profile", help="A-B: where each thread's time goes from second A to B (perf)")
     args = ap.parse_args()
     if not shutil.which("Xvfb"):
         sys.exit("window_threads: needs Xvfb (apt-get install xvfb)")
     intervals = parse_intervals(args.intervals)
+    profile = parse_intervals(args.profile)[0] if args.profile else None
 
     runs = []
     for build in args.builds:
@@ -135,7 +196,8 @@ def main():
         log = tempfile.TemporaryFile()
         proc = subprocess.Popen([exe, "-vesa"], cwd=data, env=env, stdin=subprocess.DEVNULL,
                                 stdout=log, stderr=log)
-        run = {"build": build, "xvfb": xvfb, "proc": proc, "samples": [], "names": {}, "presents": None}
+        run = {"build": build, "xvfb": xvfb, "proc": proc, "samples": [], "names": {}, "presents": None,
+               "profile": None}
         if args.presents:
             run["presents"] = count_presents(exe, len(runs), proc.pid)
         runs.append(run)
@@ -147,6 +209,8 @@ def main():
             for r in runs:
                 if r["proc"].poll() is not None:
                     continue
+                if profile and r["profile"] is None and now >= profile[0]:
+                    r["profile"] = start_profile(r["proc"].pid, profile[1] - profile[0])
                 times = thread_times(r["proc"].pid)
                 r["names"].update({tid: name for tid, (name, _) in times.items()})
                 r["samples"].append((now, {tid: t for tid, (_, t) in times.items()}))
@@ -160,6 +224,8 @@ def main():
             r["xvfb"].wait()
             if r["presents"]:
                 r["presents"][0].wait()
+            if r["profile"]:
+                r["profile"][0].wait()
         if args.presents:
             subprocess.run(["perf", "probe", "-q", "-d", "window_threads:*"],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -218,6 +284,9 @@ def main():
                   + (f" {f['fps']:.1f} |" if f["fps"] is not None else (" - |" if args.presents else "")))
         if r["proc"].returncode not in (0, None):
             print(f"{r['build']}: exit code {r['proc'].returncode}")
+    for r in runs:
+        if r["profile"]:
+            print_profile(r["build"], r["profile"][1], profile[1] - profile[0])
 
 
 if __name__ == "__main__":
