@@ -19,6 +19,7 @@
 #include "pack/pack_file.h"
 #include "packed_content.h"
 #include "pictures/city_content.h"
+#include "pictures/hall_parts.h"
 #include "pictures/kestrel.h"
 #include "pictures/park_content.h"
 
@@ -549,6 +550,31 @@ TEST(GeneratedContent, TheFountainIsVariedStoneWarmerThanThePondsRim) {
     EXPECT_GE(std::sqrt(squares / texels - mean * mean), 3 * 255 / 20.0) << m;
     EXPECT_GE(warm / texels, rimWarmth + 20) << m;
   }
+}
+
+// The party's computers fill the first half of the hall's flight: at most half of their
+// outer surface (everything of the table rows but the tables and chairs) may be plain grey
+// plastic of an untextured material; vents, drive bays, keys and screens cover the rest.
+TEST(GeneratedContent, HallComputersAreMostlyDetailedRatherThanPlainGrey) {
+  const content::HallModel hall = content::hallModel();
+  auto textured = [](const std::string& m) {
+    return std::any_of(std::begin(content::hallTextured), std::end(content::hallTextured),
+                       [&](const content::HallTextured& t) { return m == t.material; });
+  };
+  double machines = 0, plain = 0;
+  for (const content::MeshObject& o : hall.meshes) {
+    if (!o.mesh.name.starts_with("row")) continue;
+    for (std::size_t f = 0; f < o.mesh.faces.size(); f++) {
+      const std::string& m = o.mesh.faceMaterials[f];
+      if (m == "table" || m == "tableedge" || m == "chair") continue;
+      const content::Point3 n = content::faceNormal(o.mesh, int(f));
+      const double area = std::sqrt(double(n.x) * n.x + double(n.y) * n.y + double(n.z) * n.z) / 2;
+      machines += area;
+      if (!textured(m)) plain += area;
+    }
+  }
+  ASSERT_GT(machines, 0);
+  EXPECT_LE(plain, machines / 2) << "plain share " << plain / machines;
 }
 
 // The park's sky goes once round its dome: its last column runs on into its first no more

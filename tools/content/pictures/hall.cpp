@@ -30,7 +30,7 @@ std::vector<MaterialSpec> hallMaterials() {
   };
   std::vector<MaterialSpec> m = {
       solid("table", "gouraud", hallSteel + 22),     solid("tableedge", "gouraud", hallSteel + 12),
-      solid("keyboard", "flat", hallSteel + 18),     solid("monitor", "gouraud", hallSteel + 20),
+      solid("monitor", "gouraud", hallSteel + 20),
       solid("case", "gouraud", hallSteel + 25),      solid("chair", "gouraud", hallViolet + 14),
       solid("stagetop", "gouraud", hallNight + 10),  solid("stageside", "gouraud", hallWine + 12),
       solid("cabinet", "gouraud", hallSteel + 7),    solid("frame", "gouraud", hallSteel + 5),

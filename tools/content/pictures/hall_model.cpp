@@ -91,16 +91,16 @@ std::vector<float> steps(float from, float to, float step, std::vector<float> ex
   return out;
 }
 
-// A box without the faces that look along `open`: a panel of the same size takes their place,
-// in their plane, so that the box's own triangles cannot be sorted over it.
-Mesh openBox(Point3 low, Point3 high, const std::string& material, Point3 open) {
+// A box without the faces that look along any of `open`: a panel of the same size takes their
+// place, in their plane, so that the box's own triangles cannot be sorted over it.
+Mesh openBox(Point3 low, Point3 high, const std::string& material, std::initializer_list<Point3> open) {
   Mesh full = box(low, high, material), out;
   out.vertices = full.vertices;
   for (std::size_t f = 0; f < full.faces.size(); ++f) {
     Point3 a = full.vertices[full.faces[f][0]], b = full.vertices[full.faces[f][1]], c = full.vertices[full.faces[f][2]];
     Point3 u{b.x - a.x, b.y - a.y, b.z - a.z}, v{c.x - a.x, c.y - a.y, c.z - a.z};
     Point3 n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-    if (n.x * open.x + n.y * open.y + n.z * open.z > 0) continue;
+    if (std::any_of(open.begin(), open.end(), [&](Point3 o) { return n.x * o.x + n.y * o.y + n.z * o.z > 0; })) continue;
     out.addFace(full.faces[f][0], full.faces[f][1], full.faces[f][2], material);
   }
   return out;
@@ -196,20 +196,26 @@ void seat(Part& part, float xc, float zc, int s, int screenKind) {
     part.panel({xa, tableTop, zc + c.z1}, X, Z * -1, xb - xa, c.z1 - c.z0, "table");
   }
   // Keyboard just above the top, monitor with its glowing screen, computer case.
-  {
-    float xa = std::min(x(8), x(24)), xb = std::max(x(8), x(24));
-    part.panel({xa, tableTop - 2, zc + 20}, X, Z * -1, xb - xa, 40, "keyboard");
-  }
+  // Its texture's u runs from the far edge toward the user on either side.
+  part.panel({x(24), tableTop - 2, zc + float(s) * 20}, X * float(s), Z * float(-s), 16, 40, "keyboard");
   {
     float xa = x(40), xb = x(76);
     part.add(openBox({std::min(xa, xb), tableTop - 38, zc - 20}, {std::max(xa, xb), tableTop, zc + 20}, "monitor",
-                     X * float(s)));
+                     {X * float(s), X * float(-s), Y * -1, Z, Z * -1}));
+    part.panel({std::max(xa, xb), tableTop - 38, zc + 20}, X * -1, Y, 36, 38, "monitorside");
+    part.panel({std::min(xa, xb), tableTop - 38, zc - 20}, X, Y, 36, 38, "monitorside");
   }
   // The screen with its bezel faces the user: right is +z seen from the -x side, -z from the
-  // +x side.
+  // +x side; the back faces the other way, and so does its right; the top runs from the back.
   const char* screens[] = {"screen1", "screen2", "screen3"};
   part.panel({x(40), tableTop - 38, zc - float(s) * 20}, Z * float(s), Y, 40, 38, screens[screenKind]);
-  box2(40, 76, tableTop - 44, tableTop, zc + 20, zc + 40, "case");
+  part.panel({x(76), tableTop - 38, zc + float(s) * 20}, Z * float(-s), Y, 40, 38, "monitorback");
+  part.panel({x(76), tableTop - 38, zc - float(s) * 20}, Z * float(s), X * float(s), 40, 36, "monitortop");
+  {
+    float xa = x(40), xb = x(76);
+    part.add(openBox({std::min(xa, xb), tableTop - 44, zc + 20}, {std::max(xa, xb), tableTop, zc + 40}, "case", {X * float(s)}));
+  }
+  part.panel({x(40), tableTop - 44, zc + 30 - float(s) * 10}, Z * float(s), Y, 20, 44, "casefront");
   // Chair: seat and back.
   box2(-42, -8, 648, 654, zc - 18, zc + 18, "chair");
   box2(-46, -42, 596, 654, zc - 18, zc + 18, "chair");
@@ -255,7 +261,7 @@ Part stage() {
   for (float x0 : speakerXs)
     for (int k = 0; k < 2; ++k) {
       float y1 = stageTop - float(k) * 150, y0 = y1 - 150;
-      part.add(openBox({x0, y0, speakerFront}, {x0 + speakerWidth, y1, speakerBack}, "cabinet", Z * -1));
+      part.add(openBox({x0, y0, speakerFront}, {x0 + speakerWidth, y1, speakerBack}, "cabinet", {Z * -1}));
       part.panel({x0, y0, speakerFront}, X, Y, speakerWidth, 150, "speaker");
     }
   return part;
@@ -286,7 +292,7 @@ Part screenAndTruss(Part& beams) {
   // narrow ones back onto the stage in front of the speaker stacks: seen from anywhere the
   // flight goes, a beam in the middle would hang between the camera and the big screen.
   for (float lx : {150.0f, 300.0f, 850.0f, 1000.0f}) {
-    part.add(openBox({lx - 14, ty + 16, tz - 4}, {lx + 14, ty + 44, tz + 22}, "lamphousing", Z * -1));
+    part.add(openBox({lx - 14, ty + 16, tz - 4}, {lx + 14, ty + 44, tz + 22}, "lamphousing", {Z * -1}));
     part.panel({lx - 14, ty + 16, tz - 4}, X, Y, 28, 28, "lamp");
   }
   const float lampXs[] = {150, 1000}, footXs[] = {205, 945};

@@ -41,7 +41,9 @@ inline constexpr HallTextured hallTextured[] = {
     {"floor", "hfloor.raw", 64, 64},      {"wall", "hwall.raw", 64, 64},      {"screen1", "hmon1.raw", 32, 32},
     {"screen2", "hmon2.raw", 32, 32},     {"screen3", "hmon3.raw", 32, 32},   {"banner", "hbanner.raw", 256, 64},
     {"sidebanner", "hside.raw", 64, 128}, {"speaker", "hspeak.raw", 32, 64}, {"beam", "hbeam.raw", 32, 64},
-    {"skirt", "hskirt.raw", 64, 32},      {"ceiling", "hceil.raw", 64, 64},
+    {"skirt", "hskirt.raw", 64, 32},      {"ceiling", "hceil.raw", 64, 64},   {"monitorback", "hmonbk.raw", 32, 32},
+    {"monitortop", "hmontop.raw", 32, 32}, {"casefront", "hcase.raw", 16, 32}, {"keyboard", "hkeys.raw", 16, 64},
+    {"monitorside", "hmonsd.raw", 32, 32},
 };
 const HallTextured& hallTexturedMaterial(const std::string& material);  // throws when untextured
 

@@ -1,5 +1,5 @@
 // The hall's textures: carpet and wall panels, three kinds of monitor picture with their
-// bezels, the "Dunmoral 96" banner and the side banners, speaker fronts, the stage skirt and
+// bezels, the computers' backs, fronts and keyboards, the "Dunmoral 96" banner and the side banners, speaker fronts, the stage skirt and
 // the spotlight beam's cone.
 #include <algorithm>
 #include <array>
@@ -213,6 +213,68 @@ Color speaker(float u, float v) {
   return c;
 }
 
+// The computers' grey plastic: a little lighter toward the top, darker at the moulded edge.
+Color plastic(float u, float v, float edge) {
+  Color c = mix(rgb(150, 154, 168), rgb(176, 180, 192), 1 - v) * (0.96f + 0.04f * hashUnit(int(u * 64), int(v * 64), 83));
+  if (std::min({u, 1 - u, v, 1 - v}) < edge) c = c * 0.72f;
+  return c;
+}
+
+// A monitor's back, 36 wide by 38 high: a rounded tube housing with rows of vent slots, a
+// maker's badge and the cable socket low down.
+Color monitorBack(float u, float v) {
+  Color c = plastic(u, v, 0.05f);
+  const float hood = std::hypot((u - 0.5f) * 1.5f, (v - 0.55f) * 1.2f);  // the tube's bulge
+  if (hood < 0.55f) c = c * (1.06f - 0.25f * hood);
+  const bool vents = v > 0.12f && v < 0.42f && u > 0.2f && u < 0.8f && std::fmod(v * 40, 1.0f) < 0.45f;
+  if (vents) c = rgb(30, 32, 40);
+  if (v > 0.78f && v < 0.88f && u > 0.62f && u < 0.76f) c = rgb(40, 42, 50);  // socket
+  if (v > 0.62f && v < 0.68f && u > 0.24f && u < 0.44f) c = rgb(90, 96, 150);  // badge
+  return c;
+}
+
+// A monitor's top, from the back (v = 0) to the front: vent slots over the tube's neck.
+Color monitorTop(float u, float v) {
+  Color c = plastic(u, v, 0.04f);
+  if (v > 0.1f && v < 0.5f && u > 0.25f && u < 0.75f && std::fmod(u * 36, 1.0f) < 0.4f) c = rgb(34, 36, 44);
+  return c;
+}
+
+// A monitor's side, the same either way round: a grille of upright slots across its middle.
+Color monitorSide(float u, float v) {
+  Color c = plastic(u, v, 0.04f);
+  if (v > 0.15f && v < 0.45f && u > 0.3f && u < 0.7f && std::fmod(u * 30, 1.0f) < 0.4f) c = rgb(34, 36, 44);
+  return c;
+}
+
+// A tower's front, 20 wide by 44 high: two drive bays, a floppy slot, the power button with
+// its green lamp and a grille at the foot.
+Color caseFront(float u, float v) {
+  Color c = plastic(u, v, 0.08f);
+  for (float top : {0.08f, 0.2f})  // drive bays with their trays' slits
+    if (v > top && v < top + 0.1f && u > 0.14f && u < 0.86f)
+      c = std::fabs(v - top - 0.05f) < 0.012f ? rgb(20, 20, 26) : rgb(120, 124, 138);
+  if (v > 0.35f && v < 0.42f && u > 0.3f && u < 0.86f)
+    c = std::fabs(v - 0.385f) < 0.01f ? rgb(20, 20, 26) : rgb(128, 132, 146);  // floppy drive
+  if (std::hypot((u - 0.3f) * 0.45f, v - 0.55f) < 0.028f) c = rgb(110, 114, 128);  // power button
+  if (std::hypot((u - 0.7f) * 0.45f, v - 0.55f) < 0.012f) c = rgb(60, 250, 120);   // its lamp
+  if (v > 0.8f && v < 0.94f && u > 0.2f && u < 0.8f && std::fmod(v * 60, 1.0f) < 0.5f) c = rgb(40, 42, 52);
+  return c;
+}
+
+// A keyboard seen from above, 16 deep by 40 long: five rows of keys across the depth (u), the
+// keys along its length (v), with a wider space bar in the row nearest the user.
+Color keyboard(float u, float v) {
+  Color c = rgb(96, 100, 112);
+  const float row = u * 6 - 0.5f;
+  const int r = int(std::floor(row));
+  if (r < 0 || r > 4 || row - float(r) > 0.78f || v < 0.03f || v > 0.97f) return c;
+  const float pitch = 1.0f / 15, at = (v - 0.03f) / pitch;
+  const bool space = r == 4 && at > 4 && at < 11;
+  if (!space && at - std::floor(at) > 0.78f) return c;
+  return mix(rgb(190, 194, 204), rgb(150, 154, 166), row - float(r));
+}
+
 Color skirt(float u, float v) {
   Color c = cloth(rgb(150, 24, 44), u, v, 3) * (0.75f + 0.25f * v);
   if (v < 0.1f) c = rgb(230, 130, 40) * (v < 0.05f ? 1.0f : 0.6f);  // gold trim along the top
@@ -256,6 +318,11 @@ IndexedImage hallTexture(const HallTextured& t, const PaletteColors& palette) {
   if (file == "hspeak.raw") return painted(t, palette, speaker);
   if (file == "hskirt.raw") return painted(t, palette, skirt);
   if (file == "hbeam.raw") return beam(t);
+  if (file == "hmonbk.raw") return painted(t, palette, monitorBack);
+  if (file == "hmontop.raw") return painted(t, palette, monitorTop);
+  if (file == "hmonsd.raw") return painted(t, palette, monitorSide);
+  if (file == "hcase.raw") return painted(t, palette, caseFront);
+  if (file == "hkeys.raw") return painted(t, palette, keyboard);
   throw std::runtime_error("no painter for " + file);
 }
 
