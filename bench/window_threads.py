@@ -79,11 +79,13 @@ def start_xvfb(size):
 
 
 PRESENT = "_ZN2pc14framePresentedEv"
+# The probes carry this script's process id, so that runs side by side keep their own.
+PROBES = f"window_threads:present{os.getpid()}_"
 
 
 def count_presents(exe, index, pid):
     """perf stat on a uprobe at each present of pid; returns (process, event, output file)."""
-    event = f"window_threads:present{index}"
+    event = f"{PROBES}{index}"
     subprocess.run(["perf", "probe", "-q", "-x", exe, f"{event}={PRESENT}"], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     out = tempfile.NamedTemporaryFile(mode="w+", suffix=".csv")
@@ -227,7 +229,7 @@ def main():
             if r["profile"]:
                 r["profile"][0].wait()
         if args.presents:
-            subprocess.run(["perf", "probe", "-q", "-d", "window_threads:*"],
+            subprocess.run(["perf", "probe", "-q", "-d", f"{PROBES}*"],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     if args.raw:
