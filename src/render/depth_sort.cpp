@@ -189,6 +189,12 @@ void gatherFaces(const Mesh& mesh, FaceBatch& batch) {
     }
 }
 
+int fillBands(int threads, bool paced) {
+    // A lone paced helper has no other thread to even out with: a cut would only have it sort, and
+    // set up every face across the cut, twice.
+    return paced && threads == 1 ? 1 : threads * kBandsPerThread;
+}
+
 void drawFaces(Camera& camera, const FaceBatch* batches, int count) {
     int faces = 0;
     for (int b = 0; b < count; ++b) faces += int(batches[b].entries.size());
@@ -197,7 +203,7 @@ void drawFaces(Camera& camera, const FaceBatch* batches, int count) {
     const DepthKey key = depthKeyOf(batches, count);
     // Near to far, each face filling only what nearer ones left open: the pixels the far-to-near
     // order gives, without drawing what it would paint over. Bands of rows sort and fill side by side.
-    const int bands = poolThreads() * kBandsPerThread;
+    const int bands = fillBands(poolThreads(), poolPaced());
     cutRows(batches, count, camera.width, camera.height, bands, buffers.cut);
     if (buffers.bands.size() < size_t(bands)) buffers.bands.resize(size_t(bands));
     runJobs(bands, [&](int band) {

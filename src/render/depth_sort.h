@@ -61,6 +61,9 @@ void gatherFaces(const Mesh& mesh, FaceBatch& batch);
 // where no nearer face has drawn, band of rows by band, each band sorting only its own faces.
 void drawFaces(Camera& camera, const FaceBatch* batches, int count);
 
+// The bands drawFaces cuts a frame into when `threads` fill them, paced or not.
+int fillBands(int threads, bool paced);
+
 // key = (depth - min) * 65535 / (max - min), truncated; all 0 when every depth is the same.
 void quantizeDepths(DepthEntry* entries, int count);
 

@@ -51,6 +51,8 @@ public:
         for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this, i] { serve(i); });
     }
 
+    bool paced() const { return paced_; }
+
     int threads() const { return threads_.empty() ? 1 : paced_ ? int(pacedHelpers_) : int(threads_.size()) + 1; }
 
     void setPaced(bool paced) {
@@ -62,8 +64,10 @@ public:
     }
 
     void run(int count, const std::function<void(int)>& job) {
-        // A forked child (a test's death check, say) has none of the parent's threads.
-        if (threads_.empty() || count <= 1 || getpid() != owner_) {
+        // A forked child (a test's death check, say) has none of the parent's threads. A lone job
+        // is the caller's own, unless paced: then the caller fills nothing.
+        const bool alone = count <= 0 || (count == 1 && !paced_);
+        if (threads_.empty() || alone || getpid() != owner_) {
             for (int i = 0; i < count; ++i) job(i);
             return;
         }
@@ -167,3 +171,5 @@ unsigned pacedHelpers(unsigned helpers, double share, unsigned available) {
 int poolThreads() { return pool().threads(); }
 
 void setPoolPaced(bool paced) { pool().setPaced(paced); }
+
+bool poolPaced() { return pool().paced(); }

@@ -17,6 +17,9 @@ int poolThreads();
 // the caller take jobs.
 void setPoolPaced(bool paced);
 
+// Whether rounds are paced (never without helpers).
+bool poolPaced();
+
 // The paced helper count after a span in which the caller waited for rounds `share` of its time,
 // with `helpers` taking part of `available`: one more past the busiest share, one fewer when the
 // others would stay well under it.

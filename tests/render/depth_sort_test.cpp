@@ -11,6 +11,7 @@
 #include "render/fillers.h"
 #include "render/render.h"
 #include "render/row_coverage.h"
+#include "render/worker_pool.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -305,6 +306,42 @@ TEST(DepthSort, NearToFarFillingPaintsAsFarToNear) {
     camera.buffer = scene.pixels.data();
     EXPECT_EQ(scene.pixels, painted);
     EXPECT_LT(std::count(painted.begin(), painted.end(), 0), long(painted.size()) / 2);
+
+    // The same whatever the bands: a flat-out round's many, and a paced one's (one band while
+    // a single helper fills).
+    std::vector<FaceBatch> batches;
+    for (ListEntry<Mesh>* m = scene.world.meshes.head; m; m = m->next) {
+        batches.emplace_back();
+        gatherFaces(*m->item, batches.back());
+    }
+    for (bool paced : {false, true}) {
+        setPoolPaced(paced);
+        std::vector<uint8_t> banded(painted.size(), 0);
+        camera.buffer = banded.data();
+        drawFaces(camera, batches.data(), int(batches.size()));
+        EXPECT_EQ(banded, painted) << (paced ? "paced" : "flat out");
+    }
+    setPoolPaced(false);
+    camera.buffer = scene.pixels.data();
+}
+
+// Two bands a thread even out a thread that starts late; a lone paced helper gets the frame whole.
+TEST(DepthSort, BandsForTheThreadsFilling) {
+    struct Case {
+        int threads;
+        bool paced;
+        int bands;
+    };
+    const Case cases[] = {
+        {1, false, 2},  // the caller alone (no helper threads)
+        {8, false, 16},
+        {1, true, 1},
+        {2, true, 4},
+        {7, true, 14},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fillBands(c.threads, c.paced), c.bands) << c.threads << (c.paced ? " paced" : " flat out");
+    }
 }
 
 // Open runs are found between claimed ones; a row is full once every column is claimed. Rows are

@@ -1,6 +1,7 @@
 // The worker pool: every job of a round runs exactly once and has finished when the round returns,
 // round after round, whether the helpers keep up or wake when the round is already over, flat out
-// and paced; paced, the caller only waits, and the helper count follows its share of time waiting.
+// and paced; paced, the caller only waits (even for a lone job), and the helper count follows its
+// share of time waiting.
 // Helpers carry names that tools listing threads show.
 #include "render/worker_pool.h"
 
@@ -50,6 +51,20 @@ TEST_P(WorkerPool, TheCallerTakesJobsFlatOutAndOnlyWaitsPaced) {
         EXPECT_EQ(onCaller.load(), 0);
     } else {
         EXPECT_GT(onCaller.load(), 0);  // flat out the caller takes jobs too
+    }
+}
+
+// Flat out a lone job is the caller's, with no helper to wake; paced it is a helper's, as every
+// job is then.
+TEST_P(WorkerPool, ALoneJobRunsOnTheCallerFlatOutOnAHelperPaced) {
+    setPoolPaced(false);
+    if (poolThreads() == 1) GTEST_SKIP() << "no helper threads";
+    setPoolPaced(GetParam());
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int round = 0; round < 50; ++round) {
+        bool onCaller = false;
+        runJobs(1, [&](int) { onCaller = std::this_thread::get_id() == caller; });
+        ASSERT_EQ(onCaller, !GetParam()) << round;
     }
 }
 
