@@ -114,7 +114,7 @@ std::uint8_t fountainTexel(float u, float v) {
   const float steep = std::fabs(above[1] - below[1]) / std::max(1e-3f, std::hypot(above[0] - below[0], above[1] - below[1]));
   const float mottle = noise(9, 1, 3, 181), streak = noise(1.5f, 10, 2, 191) * smoothstep(0.7f, 0.95f, steep);
   const float grain = hashUnit(int(u), int(v), 193) - 0.5f;
-  if (z < 9 && noise(3, 1, 2, 197) + (9 - z) / 18 > 0.62f) return shade(kParkLeaves, 0.2f + 0.25f * mottle);
+  if (z < 6 && noise(3, 1, 2, 197) + (6 - z) / 16 > 0.6f) return shade(kParkLeaves, 0.2f + 0.25f * mottle);
   // The stems are fluted: sixteen shallow channels, a shade darker in their hollows.
   const float flutes = smoothstep(0.85f, 0.97f, steep) * (1 - smoothstep(14, 18, radius));
   const float hollow = flutes * smoothstep(0.3f, 1.0f, std::cos(angle * 16));
