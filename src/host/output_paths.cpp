@@ -118,6 +118,11 @@ uint64_t OutputFile::size() const {
     return fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) ? uint64_t(st.st_size) : 0;
 }
 
+bool OutputFile::empty() const {
+    struct stat st;
+    return fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
 void OutputFile::close() {
     if (fd_ < 0) return;
     if (created_) unlinkIfStill(path_.c_str(), fd_, true);

@@ -37,6 +37,8 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     // Bytes in the file; 0 for a device or FIFO.
     uint64_t size() const;
+    // A regular file that holds no byte.
+    bool empty() const;
 
     // Closes it. A file that was created here and holds nothing goes too.
     void close();

@@ -148,7 +148,13 @@ bool powerOff(std::FILE* textOut) {
     stopRefreshTimer();
     setHostHooks(HostHooks{});
     bool captured = gSession.capture.finish(gSession.wav, audioStartRefresh());
-    if (gSession.removeWav) gSession.wav.remove();
+    if (gSession.removeWav) {
+        gSession.wav.remove();
+    } else if (gSession.wav.empty()) {
+        // A window plays through SDL audio, and the sound set-up may pick no sound at all.
+        std::fprintf(stderr, "vantorin: nothing was written to %s (the sound kit's wave writer did not run)\n",
+                     gSession.wav.path().c_str());
+    }
     gSession.wav.close();
     if (gSession.window) closeWindowHost();
     setAudioCapturePath(nullptr);

@@ -131,6 +131,19 @@ TEST(HostEdges, CaptureNamesAreNeverOptions) {
     }
 }
 
+// A WAV that the sound kit never wrote, because the sound set-up picked no sound (or, in a
+// window, SDL audio played it), is named in one line rather than missing without a word.
+TEST(HostEdges, AWavThatNothingWroteIsNamed) {
+    REQUIRE_DATA();
+    test::TempDir dir;
+    linkData(dir);
+    std::ofstream(dir.file("answers.txt")) << "2\n";  // device: no sound; the rest by default
+    Outcome r = run(dir, "-soundconfig", kEscape + " VANTORIN_WAV=sound.wav", "answers.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "vantorin: nothing was written to sound.wav (the sound kit's wave writer did not run)\n");
+    EXPECT_EQ(leftovers(dir, {"answers.txt"}), std::vector<std::string>{}) << "the file the start created is gone";
+}
+
 // Links planted beside the capture under names its temporaries could take (the capture's name
 // with the temporary's ending) are never written through: the files they point at stay as they
 // were, and the links stay links.

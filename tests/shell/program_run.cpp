@@ -32,10 +32,10 @@ std::string readAll(const std::string& path) {
     return text;
 }
 
-int startProgram(const TempDir& dir, const std::string& args, const std::string& environment) {
+int startProgram(const TempDir& dir, const std::string& args, const std::string& environment, const std::string& input) {
     // exec all the way down, so that the process id is the program's own.
     std::string command = "cd '" + dir.path() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY VANTORIN_HOST=headless " +
-                          environment + " '" + VANTORIN_PROGRAM + "' " + args + " </dev/null >out.txt 2>err.txt";
+                          environment + " '" + VANTORIN_PROGRAM + "' " + args + " <'" + input + "' >out.txt 2>err.txt";
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     pid_t pid = -1;
     if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;

@@ -17,15 +17,17 @@ struct Outcome {
 std::string readAll(const std::string& path);
 
 // Starts the program in `dir` headless, without a display, with `environment` (NAME=value
-// words, which may override those) and stdin from /dev/null; stdout and stderr go to out.txt
-// and err.txt there. Returns its process id.
-int startProgram(const TempDir& dir, const std::string& args, const std::string& environment = "");
+// words, which may override those) and stdin from `input` (a file in `dir`, or /dev/null);
+// stdout and stderr go to out.txt and err.txt there. Returns its process id.
+int startProgram(const TempDir& dir, const std::string& args, const std::string& environment = "",
+                 const std::string& input = "/dev/null");
 
 // Waits for a started program and collects what it printed.
 Outcome finishProgram(const TempDir& dir, int pid);
 
-inline Outcome run(const TempDir& dir, const std::string& args, const std::string& environment = "") {
-    return finishProgram(dir, startProgram(dir, args, environment));
+inline Outcome run(const TempDir& dir, const std::string& args, const std::string& environment = "",
+                   const std::string& input = "/dev/null") {
+    return finishProgram(dir, startProgram(dir, args, environment, input));
 }
 
 // The data the program runs from: the archive and the three modules, linked into `dir`;
