@@ -142,7 +142,13 @@ TEST_F(Shaded, GouraudFacesSplitAtTheCrease) {
         EXPECT_EQ(distinctNormalsAt(*mesh, &mesh->vertices[1]), c.atSharedVertex);
         for (int i = 0; i < mesh->normalCount; ++i) {
             EXPECT_NEAR(length(mesh->normals[i].normal), 1.0f, 1e-6f);
-            EXPECT_GE(mesh->normals[i].position - &mesh->vertices[0].view, 0);
+            // Compared as addresses: the views are 12-byte members of 32-byte vertices, so a
+            // difference of Vec3 pointers between them is undefined (garbage under the sanitizers).
+            bool atAVertex = false;
+            for (int v = 0; v < mesh->vertexCount; ++v) {
+                atAVertex |= mesh->normals[i].position == &mesh->vertices[v].view;
+            }
+            EXPECT_TRUE(atAVertex) << "normal " << i << " shades a vertex's camera-space point";
         }
     }
 }
