@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/page_bytes.h"
 
 namespace pc {
 
@@ -38,7 +39,7 @@ private:
     struct Held {
         Time due;
         IndexedDisplay display;  // its pixels and colours point into this record
-        std::vector<uint8_t> pixels;
+        PageBytes pixels;  // copied from video RAM
         std::array<std::array<uint8_t, 4>, 256> colours{};
     };
 

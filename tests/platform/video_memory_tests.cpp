@@ -70,6 +70,18 @@ TEST(BankedWrites, EveryByteLandsRight) {
     }
 }
 
+// Each present copies whole banks between the windows and video RAM: both must begin on a page,
+// or a copy whose destination lies a few bytes past its source's page offset runs several times
+// slower (it did, after an unrelated global moved the memory array by 32 bytes).
+TEST(BankedWrites, WindowsAndVideoRamBeginOnAPage) {
+    powerUp("default");
+    ASSERT_EQ(test::videoBios(pc::kVbeSetMode, 0x103).ax(), pc::kVbeOk);
+    for (uint32_t segment : {0xA000u, 0xB000u}) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pc::physical(segment * 16)) % 4096, 0u) << std::hex << segment;
+    }
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pc::displayedIndices().pixels) % 4096, 0u) << "video RAM";
+}
+
 // The RGBA readout shows what displayedPicture shows, opaque; nothing in text mode.
 TEST(DisplayedRgba, SamePixelsOpaque) {
     powerUp("default");

@@ -8,6 +8,7 @@
 
 #include "platform/dpmi.h"
 #include "platform/machine.h"
+#include "platform/page_bytes.h"
 #include "platform/video_card.h"
 
 namespace pc {
@@ -30,7 +31,7 @@ struct Adapter {
     int width = 0, height = 0, bitsPerPixel = 0;
     bool text = true;
     bool graphicsSeen = false;
-    std::vector<uint8_t> vram;
+    PageBytes vram;
     BankWindow windows[2];
     uint32_t granularity = 0, windowSize = 0;  // bytes
     Dac dac;
